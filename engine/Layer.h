@@ -1,0 +1,42 @@
+#pragma once
+#include <vector>
+
+#include "engine/Node.h"
+
+namespace eng {
+
+enum class Key : int { Back = 6 };
+
+// A window-sized, corner-positioned node with anchor (0.5, 0.5) that can
+// listen to touch sets and key releases.
+class Layer : public Node {
+public:
+    static Ptr<Layer> create();
+    bool init() override;
+
+    void setTouchEnabled(bool on) { touchEnabled_ = on; }
+    bool touchEnabled() const { return touchEnabled_; }
+    void setKeypadEnabled(bool on) { keypadEnabled_ = on; }
+    bool keypadEnabled() const { return keypadEnabled_; }
+
+    virtual void onTouchesBegan(const std::vector<Touch>&) {}
+    virtual void onTouchesMoved(const std::vector<Touch>&) {}
+    virtual void onTouchesEnded(const std::vector<Touch>&) {}
+    virtual void onTouchesCancelled(const std::vector<Touch>&) {}
+    virtual void onKeyReleased(int /*keyCode*/) {}
+
+    std::string className() const override { return "Layer"; }
+
+private:
+    bool touchEnabled_ = false;
+    bool keypadEnabled_ = false;
+};
+
+class Scene : public Node {
+public:
+    static Ptr<Scene> create();
+    bool init() override;
+    std::string className() const override { return "Scene"; }
+};
+
+}  // namespace eng
