@@ -110,6 +110,14 @@ bool Node::visibleInTree() const {
     return true;
 }
 
+bool Node::insideAncestorClips(Vec2 world) const {
+    for (const Node* p = parent_; p; p = p->parent_) {
+        Rect r;
+        if (p->clipRectWorld(r) && !r.contains(world)) return false;
+    }
+    return true;
+}
+
 // ---- actions -------------------------------------------------------------
 void Node::runAction(Ptr<Action> action) {
     if (action) Stage::get().actions().add(this, std::move(action));

@@ -116,6 +116,12 @@ public:
     virtual void touchEnded(const Touch&) {}
     virtual void touchCancelled(const Touch&) {}
 
+    // ---- clipping ------------------------------------------------------------
+    // A node that clips its children reports the visible rectangle in window points.
+    virtual bool clipRectWorld(Rect& /*out*/) const { return false; }
+    // True when no clipping ancestor hides the window point.
+    bool insideAncestorClips(Vec2 world) const;
+
     // ---- inspection --------------------------------------------------------
     virtual std::string className() const { return "Node"; }
     virtual std::string detail() const { return {}; }  // frame name, label text, ...

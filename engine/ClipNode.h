@@ -1,0 +1,28 @@
+#pragma once
+#include "engine/Node.h"
+
+namespace eng {
+
+// Draws (and lets touches reach) its children only inside the stencil's box.
+// The stencil is not a child: it is placed in the clip node's own space, and
+// moving or scaling it moves the visible window.
+class ClipNode : public Node {
+public:
+    static Ptr<ClipNode> create(Ptr<Node> stencil = nullptr);
+    Node* stencil() const { return stencil_.get(); }
+    void setStencil(Ptr<Node> s) { stencil_ = std::move(s); }
+    void setInverted(bool on) { inverted_ = on; }
+    bool inverted() const { return inverted_; }
+    void setAlphaThreshold(float t) { alphaThreshold_ = t; }
+    float alphaThreshold() const { return alphaThreshold_; }
+
+    bool clipRectWorld(Rect& out) const override;
+    std::string className() const override { return "ClipNode"; }
+
+private:
+    Ptr<Node> stencil_;
+    bool inverted_ = false;
+    float alphaThreshold_ = 1;
+};
+
+}  // namespace eng
