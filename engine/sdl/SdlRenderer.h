@@ -1,0 +1,111 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/Geometry.h"
+#include "engine/Stage.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace eng {
+
+class Node;
+class Sprite;
+class Label;
+class Armature;
+class SdlWindow;
+
+// What a node drawer may draw. Rectangles are in the node's own space;
+// `toWindow` is the node's world transform (window points, y up).
+class Canvas {
+public:
+    virtual ~Canvas() = default;
+    // Part `src` (pixels, y down from the page's top) of a PNG page, stretched to `dst`.
+    virtual void drawImage(const std::string& page, Rect src, Rect dst, const Affine& toWindow, uint8_t opacity,
+                           Rgb tint = {}, bool flipX = false, bool flipY = false) = 0;
+    virtual void fillRect(Rect dst, const Affine& toWindow, Rgb colour, uint8_t opacity) = 0;
+};
+
+// An RGBA picture, rows from the top.
+struct Image {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba;
+    bool empty() const { return width <= 0 || height <= 0; }
+    // Pixel at (x, y) counted from the top-left corner.
+    Rgb at(int x, int y) const;
+    uint8_t alphaAt(int x, int y) const;
+};
+Image loadPng(const std::string& path);  // empty when unreadable
+bool savePng(const Image& image, const std::string& path);
+
+// Draws the running scene's node tree into the window every frame: sprites
+// from their sheets' PNG pages, placeholders for frames without a page,
+// labels, armatures, clipping, opacity (a node's own), rotation, scale and
+// mirroring, in draw order (z, then order of adding; negative z under the parent).
+class SdlRenderer : public Renderer, public Canvas {
+public:
+    explicit SdlRenderer(SdlWindow& window);
+    ~SdlRenderer() override;
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    void drawFrame(Scene& scene) override;  // draws and shows the frame
+
+    // The current frame as a PNG file; false (and a log line) on failure.
+    bool saveScreenshot(const std::string& path);
+    Image readPixels();
+
+    // A drawer is asked first for every visible node; returning true means it
+    // drew the node's own content (its children are still drawn here). Tile
+    // map layers plug in this way.
+    using NodeDrawer = std::function<bool(Node&, Canvas&)>;
+    void addDrawer(NodeDrawer drawer) { drawers_.push_back(std::move(drawer)); }
+
+    void setClearColour(Rgb c) { clear_ = c; }
+
+    // Colour of the placeholder of a frame without a page.
+    static Rgb placeholderColour(const std::string& name);
+
+    // ---- Canvas -----------------------------------------------------------------
+    void drawImage(const std::string& page, Rect src, Rect dst, const Affine& toWindow, uint8_t opacity,
+                   Rgb tint = {}, bool flipX = false, bool flipY = false) override;
+    void fillRect(Rect dst, const Affine& toWindow, Rgb colour, uint8_t opacity) override;
+
+private:
+    struct PixelRect {
+        int x = 0, y = 0, w = 0, h = 0;
+    };
+    void drawScene(Scene* scene);
+    void drawNode(Node& node, const PixelRect* clip);
+    void drawContent(Node& node);
+    void drawSprite(Sprite& s);
+    void drawLabel(Label& l);
+    void drawArmature(Armature& a);
+    void drawPlaceholder(const std::string& text, const std::string& colourKey, Node& node);
+    void drawText(const std::string& fontName, const std::string& utf8, float wrap, int align, Rect box,
+                  const Affine& toWindow, Rgb colour, uint8_t opacity, float scale);
+    void drawQuad(SDL_Texture* tex, Rect dst, const Affine& toWindow, float u0, float v0, float u1, float v1,
+                  Rgb colour, uint8_t opacity);
+    void applyClip(const PixelRect* clip);
+    PixelRect toPixels(const Rect& windowRect) const;
+    SDL_Texture* page(const std::string& path);
+    SDL_Texture* glyphTexture(const std::string& fontName, char32_t c, int& w, int& h);
+
+    SDL_Renderer* r_;
+    float sx_ = 1, sy_ = 1, windowH_ = 480;
+    Rgb clear_{0, 0, 0};
+    std::vector<NodeDrawer> drawers_;
+    struct Page {
+        SDL_Texture* tex = nullptr;
+        int w = 0, h = 0;
+    };
+    std::map<std::string, Page> pages_;  // by page path; null texture: unreadable
+    std::map<std::pair<std::string, char32_t>, Page> glyphs_;
+};
+
+}  // namespace eng

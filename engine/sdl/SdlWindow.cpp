@@ -1,0 +1,112 @@
+#include "engine/sdl/SdlWindow.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/Services.h"
+#include "engine/sdl/SdlInput.h"
+
+namespace eng {
+namespace {
+constexpr Uint32 kSubsystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS;
+
+// SDL falls back to drivers that draw nowhere when there is no display; those
+// count as "no display" unless they were asked for by name.
+bool headlessDriver(const char* name) {
+    if (!name) return true;
+    if (std::strcmp(name, "offscreen") != 0 && std::strcmp(name, "dummy") != 0) return false;
+    const char* wanted = std::getenv("SDL_VIDEODRIVER");
+    return !(wanted && std::strstr(wanted, name));
+}
+
+void quitVideo() {
+    SDL_QuitSubSystem(kSubsystems);
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+}
+}  // namespace
+
+std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& options, std::string& error) {
+    if (options.width <= 0 || options.height <= 0) {
+        error = "bad window size";
+        return nullptr;
+    }
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if (!(driver && *driver) && !(x11 && *x11) && !(wayland && *wayland)) {
+        error = "no display available (DISPLAY and WAYLAND_DISPLAY are not set)";
+        return nullptr;
+    }
+    if (SDL_InitSubSystem(kSubsystems) != 0) {
+        error = std::string("no display available (") + SDL_GetError() + ")";
+        return nullptr;
+    }
+    if (headlessDriver(SDL_GetCurrentVideoDriver())) {
+        error = "no display available (neither DISPLAY nor WAYLAND_DISPLAY leads to a screen)";
+        quitVideo();
+        return nullptr;
+    }
+    std::unique_ptr<SdlWindow> w(new SdlWindow());
+    w->width_ = options.width;
+    w->height_ = options.height;
+    w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                                  options.height, SDL_WINDOW_SHOWN);
+    if (!w->window_) {
+        error = std::string("cannot open a window (") + SDL_GetError() + ")";
+        return nullptr;  // the destructor shuts video down
+    }
+    if (!options.software) w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_ACCELERATED);
+    if (!w->renderer_) w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!w->renderer_) {
+        error = std::string("cannot create a renderer (") + SDL_GetError() + ")";
+        return nullptr;
+    }
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(w->renderer_, &info) == 0) {
+        w->rendererName_ = info.name ? info.name : "";
+        w->software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    }
+    SDL_SetRenderDrawBlendMode(w->renderer_, SDL_BLENDMODE_BLEND);
+    logf("window: %dx%d, renderer %s", options.width, options.height, w->rendererName_.c_str());
+    return w;
+}
+
+SdlWindow::~SdlWindow() {
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    quitVideo();
+}
+
+int SdlWindow::pumpEvents(SdlInput& input) {
+    SDL_Event e;
+    int n = 0;
+    while (SDL_PollEvent(&e)) {
+        input.handle(e);
+        ++n;
+    }
+    return n;
+}
+
+int SdlWindow::waitEvents(SdlInput& input, int timeoutMs) {
+    SDL_Event e;
+    if (!SDL_WaitEventTimeout(&e, timeoutMs)) return 0;
+    input.handle(e);
+    return 1 + pumpEvents(input);
+}
+
+void SdlWindow::waitNextFrame() {
+    const uint64_t freq = SDL_GetPerformanceFrequency();
+    const uint64_t step = freq / 60;
+    uint64_t now = SDL_GetPerformanceCounter();
+    if (nextTick_ == 0 || now > nextTick_ + step * 4) nextTick_ = now;  // first frame, or far behind
+    nextTick_ += step;
+    while (now < nextTick_) {
+        uint64_t ms = (nextTick_ - now) * 1000 / freq;
+        if (ms > 1) SDL_Delay(static_cast<Uint32>(ms - 1));
+        now = SDL_GetPerformanceCounter();
+    }
+}
+
+}  // namespace eng

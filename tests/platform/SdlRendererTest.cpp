@@ -1,0 +1,275 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <set>
+
+#include "engine/Armature.h"
+#include "engine/ClipNode.h"
+#include "engine/Label.h"
+#include "engine/Sprite.h"
+#include "engine/Stage.h"
+#include "engine/sdl/SdlRenderer.h"
+#include "engine/sdl/SdlWindow.h"
+#include "platform/PlatformTestSupport.h"
+
+using namespace eng;
+
+namespace {
+constexpr int kW = 200, kH = 120;
+
+bool near(Rgb a, Rgb b, int tol = 3) {
+    return std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol && std::abs(a.b - b.b) <= tol;
+}
+std::string str(Rgb c) {
+    return "(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + ")";
+}
+
+class SdlRendererTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platformtest::useDummyDrivers();
+        Stage::get().reset({kW, kH});
+        platformtest::useAssetDir(dir.path());
+        std::string error;
+        window = SdlWindow::open({kW, kH, "test", true}, error);
+        ASSERT_TRUE(window) << error;
+        renderer = std::make_unique<SdlRenderer>(*window);
+        scene = Scene::create();
+        Stage::get().run(scene);
+        Stage::get().frames().addSheetFromMemory("test/plain.plist", R"(<sheet>
+            <frame name="a.png" x="0" y="0" w="40" h="20"/>
+            <frame name="b.png" x="0" y="0" w="40" h="40"/>
+            <frame name="c.png" x="0" y="0" w="60" h="10"/></sheet>)");
+    }
+    void TearDown() override {
+        renderer.reset();
+        window.reset();
+        Stage::get().shutdown();
+    }
+    // A sprite whose sheet has no page: drawn as a placeholder.
+    Ptr<Sprite> sprite(const std::string& frame, Vec2 at, Node* parent = nullptr, int z = 0) {
+        auto s = Sprite::fromFrame(frame);
+        s->setPosition(at);
+        (parent ? parent : scene.get())->addChild(s, z);
+        return s;
+    }
+    // Pixel at a window point (engine coordinates: y up).
+    Rgb px(float x, float y) {
+        if (shot.empty()) shot = renderer->readPixels();
+        return shot.at(static_cast<int>(x), kH - 1 - static_cast<int>(y));
+    }
+    void redraw() { shot = Image{}; }
+
+    platformtest::TempDir dir;
+    std::unique_ptr<SdlWindow> window;
+    std::unique_ptr<SdlRenderer> renderer;
+    Ptr<Scene> scene;
+    Image shot;
+    const Rgb black{0, 0, 0};
+};
+
+TEST_F(SdlRendererTest, PlaceholderCoversTheContentBoxAndShowsItsName) {
+    auto s = sprite("a.png", {50, 30});  // box x 30..70, y 20..40
+    const Rgb colour = SdlRenderer::placeholderColour("a.png");
+    struct Probe { float x, y; bool inside; } probes[] = {
+        {32, 22, true}, {68, 38, true}, {32, 38, true}, {27, 30, false}, {73, 30, false}, {50, 17, false}, {50, 43, false},
+    };
+    for (auto p : probes)
+        EXPECT_TRUE(near(px(p.x, p.y), p.inside ? colour : black)) << p.x << "," << p.y << " " << str(px(p.x, p.y));
+    std::set<int> inks;  // the name is written across the middle
+    for (int x = 32; x < 68; ++x) inks.insert(px(static_cast<float>(x), 30).r);
+    EXPECT_GT(inks.size(), 1u);
+    // Frames differ in colour, so neighbouring placeholders can be told apart.
+    EXPECT_NE(SdlRenderer::placeholderColour("a.png"), SdlRenderer::placeholderColour("b.png"));
+}
+
+TEST_F(SdlRendererTest, EmptyAndUnknownSpritesDrawNothing) {
+    auto empty = Sprite::create();
+    empty->setContentSize({100, 100});
+    empty->setPosition(100, 60);
+    scene->addChild(empty);
+    sprite("missing.png", {100, 60})->setContentSize({100, 100});
+    for (int x = 0; x < kW; x += 7)
+        for (int y = 0; y < kH; y += 7) ASSERT_EQ(px(static_cast<float>(x), static_cast<float>(y)), black);
+}
+
+TEST_F(SdlRendererTest, ClipRectsIntersectDownTheTree) {
+    auto outerStencil = Node::create();
+    outerStencil->setContentSize({60, kH});  // x 0..60
+    auto outer = ClipNode::create(outerStencil);
+    scene->addChild(outer);
+    auto innerStencil = Node::create();
+    innerStencil->setContentSize({60, kH});
+    innerStencil->setPosition(40, 0);  // x 40..100
+    auto inner = ClipNode::create(innerStencil);
+    outer->addChild(inner);
+    auto s = sprite("b.png", {50, 60}, inner);  // x 30..70
+    s->setScale(2.5f, 1);                     // x 0..100
+    const Rgb colour = SdlRenderer::placeholderColour("b.png");
+    EXPECT_TRUE(near(px(42, 45), colour));
+    EXPECT_TRUE(near(px(58, 75), colour));
+    EXPECT_EQ(px(35, 45), black);  // outside the inner clip
+    EXPECT_EQ(px(65, 45), black);  // outside the outer clip
+    innerStencil->setScale(0);     // a closed clip hides everything under it
+    redraw();
+    EXPECT_EQ(px(50, 45), black);
+}
+
+TEST_F(SdlRendererTest, LabelsDrawTheirGlyphsInTheirColourInsideTheirBox) {
+    auto l = Label::create("Xin chào HHH");
+    l->setColor({255, 0, 0});
+    l->setPosition(100, 60);
+    scene->addChild(l);
+    Rect box = l->worldBoundingBox();
+    int lit = 0, dark = 0, outside = 0;
+    for (int x = 0; x < kW; ++x)
+        for (int y = 0; y < kH; ++y) {
+            Rgb c = px(static_cast<float>(x), static_cast<float>(y));
+            bool in = box.contains({static_cast<float>(x), static_cast<float>(y)});
+            if (!in && c != black) ++outside;
+            if (in && c.r > 200) ++lit;
+            if (in && c == black) ++dark;
+            if (c.r > 0) {
+                EXPECT_LE(c.g, 10) << "red ink only";
+            }
+        }
+    EXPECT_GT(lit, 30);
+    EXPECT_GT(dark, 30);
+    EXPECT_LE(outside, 2 * static_cast<int>(box.w));  // at most a descender's row of spill
+    l->setOpacity(0);
+    redraw();
+    EXPECT_EQ(px(box.midX(), box.midY()), black);
+}
+
+TEST_F(SdlRendererTest, OpacityIsTheNodesOwn) {
+    auto parent = sprite("b.png", {50, 60});  // x 30..70, y 40..80
+    parent->setOpacity(0);
+    sprite("a.png", {20, 10}, parent);  // child space starts at the parent's lower-left: x 30..70, y 40..60
+    auto half = sprite("c.png", {150, 60});
+    half->setOpacity(128);
+    const Rgb ca = SdlRenderer::placeholderColour("a.png"), cc = SdlRenderer::placeholderColour("c.png");
+    EXPECT_TRUE(near(px(33, 42), ca)) << "a faded parent leaves its child opaque";
+    EXPECT_EQ(px(33, 75), black) << "the parent itself is invisible";
+    Rgb h = px(123, 60);
+    EXPECT_TRUE(near(h, {static_cast<uint8_t>(cc.r / 2), static_cast<uint8_t>(cc.g / 2), static_cast<uint8_t>(cc.b / 2)}, 4))
+        << str(h) << " vs " << str(cc);
+}
+
+TEST_F(SdlRendererTest, DrawOrderIsZThenOrderOfAddingWithNegativeZUnderTheParent) {
+    sprite("b.png", {60, 60});  // x 40..80, y 40..80
+    Node* parent = scene->children().back().get();
+    sprite("a.png", {0, 20}, parent, -1);                 // under the parent: x 20..60, y 50..70
+    sprite("c.png", {40, 20}, parent, 1);                 // over it: x 50..110, y 55..65
+    sprite("a.png", {150, 60}, nullptr, 5);               // x 130..170, y 50..70
+    sprite("c.png", {150, 60}, nullptr, 5);               // same z, added later: on top; x 120..180, y 55..65
+    const Rgb ca = SdlRenderer::placeholderColour("a.png"), cb = SdlRenderer::placeholderColour("b.png"),
+              cc = SdlRenderer::placeholderColour("c.png");
+    EXPECT_TRUE(near(px(42, 62), cb)) << "negative z is hidden by the parent";
+    EXPECT_TRUE(near(px(22, 52), ca)) << "and shows beside it";
+    EXPECT_TRUE(near(px(52, 75), cb));
+    EXPECT_TRUE(near(px(52, 60), cc)) << "positive z covers the parent";
+    EXPECT_TRUE(near(px(132, 60), cc)) << "the later of two equal z on top";
+    EXPECT_TRUE(near(px(132, 67), ca));
+}
+
+TEST_F(SdlRendererTest, PagesAreStretchedToTheContentSizeAndMirrored) {
+    // A 32 x 32 page in quarters: red, blue over green, white.
+    const Rgb red{255, 0, 0}, blue{0, 0, 255}, green{0, 255, 0}, white{255, 255, 255};
+    Image page;
+    page.width = page.height = 32;
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+            Rgb q = y < 16 ? (x < 16 ? red : blue) : (x < 16 ? green : white);
+            page.rgba.insert(page.rgba.end(), {q.r, q.g, q.b, 255});
+        }
+    ASSERT_TRUE(savePng(page, dir.file("page.png")));
+    Stage::get().frames().addSheetFromMemory(
+        "pics.plist", R"(<sheet image="page.png"><frame name="q.png" x="0" y="0" w="32" h="32"/></sheet>)");
+    struct Case { const char* what; float sx, sy, rotation; bool flipX; Rgb topLeft, topRight, bottomLeft, bottomRight; } cases[] = {
+        {"plain", 1, 1, 0, false, red, blue, green, white},
+        {"negative x scale", -1, 1, 0, false, blue, red, white, green},
+        {"negative y scale", 1, -1, 0, false, green, white, red, blue},
+        {"half turn", 1, 1, 180, false, white, green, blue, red},
+        {"flipped sprite", 1, 1, 0, true, blue, red, white, green},
+    };
+    for (auto& c : cases) {
+        scene->removeAllChildren();
+        auto s = sprite("q.png", {100, 60});
+        s->setContentSize({80, 40});  // stretched: x 60..140, y 40..80
+        s->setScale(c.sx, c.sy);
+        s->setRotation(c.rotation);
+        s->setFlipX(c.flipX);
+        redraw();
+        EXPECT_TRUE(near(px(64, 76), c.topLeft)) << c.what << " " << str(px(64, 76));
+        EXPECT_TRUE(near(px(136, 76), c.topRight)) << c.what;
+        EXPECT_TRUE(near(px(64, 44), c.bottomLeft)) << c.what;
+        EXPECT_TRUE(near(px(136, 44), c.bottomRight)) << c.what;
+        EXPECT_EQ(px(56, 60), black) << c.what;
+        EXPECT_EQ(px(100, 84), black) << c.what;
+    }
+}
+
+TEST_F(SdlRendererTest, RotationTurnsClockwise) {
+    auto bar = sprite("c.png", {100, 60});  // 60 x 10
+    bar->setAnchor({0, 0.5f});              // pivot on its left end
+    bar->setRotation(90);                   // clockwise in a y-up space: it now points down
+    const Rgb cc = SdlRenderer::placeholderColour("c.png");
+    EXPECT_TRUE(near(px(100, 60 - 50), cc));
+    EXPECT_EQ(px(100, 60 + 30), black);
+    EXPECT_EQ(px(130, 60), black);
+}
+
+TEST_F(SdlRendererTest, ArmaturesDrawTheirCurrentFrameOrTheirName) {
+    Stage::get().frames().addSheetFromMemory("arm.plist", R"(<sheet><frame name="arm1.png" x="0" y="0" w="10" h="10"/></sheet>)");
+    auto& lib = armatures();
+    ASSERT_TRUE(lib.addFromMemory("a.xml", R"(<armature name="drawn" width="40" height="40" originX="20" originY="0">
+        <movement name="idle" duration="1" loop="1"><frame name="arm1.png"/></movement></armature>)"));
+    ASSERT_TRUE(lib.addFromMemory("b.xml", R"(<armature name="bare" width="40" height="40" originX="20" originY="0">
+        <movement name="idle" duration="1" loop="1"><frame name="nowhere.png"/></movement></armature>)"));
+    auto drawn = Armature::create("drawn");
+    drawn->setPosition(50, 20);  // box x 30..70, y 20..60
+    drawn->playIndex(0);
+    scene->addChild(drawn);
+    auto bare = Armature::create("bare");
+    bare->setPosition(150, 20);
+    bare->playIndex(0);
+    scene->addChild(bare);
+    EXPECT_TRUE(near(px(33, 23), SdlRenderer::placeholderColour("arm1.png")));
+    EXPECT_TRUE(near(px(133, 23), SdlRenderer::placeholderColour("bare")));
+    EXPECT_EQ(px(50, 63), black);
+}
+
+TEST_F(SdlRendererTest, ScreenshotIsThePngOfTheCurrentFrame) {
+    sprite("a.png", {50, 30});
+    auto l = Label::create("Zendra");
+    l->setPosition(120, 80);
+    scene->addChild(l);
+    Stage::get().setRenderer(renderer.get());
+    Stage::get().advanceFrames(2);
+    std::string path = dir.file("shot.png");
+    ASSERT_TRUE(renderer->saveScreenshot(path));
+    Image file = loadPng(path);
+    ASSERT_EQ(file.width, kW);
+    ASSERT_EQ(file.height, kH);
+    Image now = renderer->readPixels();
+    EXPECT_EQ(file.rgba, now.rgba);
+    EXPECT_FALSE(renderer->saveScreenshot(dir.file("no/such/dir/shot.png")));
+    Stage::get().setRenderer(nullptr);
+}
+
+TEST_F(SdlRendererTest, DrawersTakeOverANodesOwnContent) {
+    auto map = Node::create();
+    map->setContentSize({40, 40});
+    map->setTag(77);
+    map->setPosition(10, 10);
+    scene->addChild(map);
+    sprite("a.png", {20, 20}, map, 1);  // children are still drawn
+    renderer->addDrawer([](Node& n, Canvas& c) {
+        if (n.tag() != 77) return false;
+        c.fillRect({0, 0, 40, 40}, n.worldTransform(), {0, 200, 0}, 255);
+        return true;
+    });
+    EXPECT_TRUE(near(px(45, 45), {0, 200, 0}));
+    EXPECT_TRUE(near(px(12, 22), SdlRenderer::placeholderColour("a.png")));
+}
+}  // namespace
