@@ -1,0 +1,7 @@
+#include "frame/GameClass.h"
+
+GameClass::~GameClass() {
+    removals.clear();
+    playerShots.clear();
+    foeShots.clear();
+}

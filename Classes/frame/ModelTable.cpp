@@ -1,0 +1,32 @@
+#include "frame/ModelTable.h"
+
+#include <map>
+#include <utility>
+
+namespace {
+
+// One row per screen, for example
+//   {3, screenRow<citymain>},
+//   {7, screenRowWith<shop, &shop::setType>},
+const std::map<int, ScreenFactory>& rows() {
+    static const std::map<int, ScreenFactory> table = {
+    };
+    return table;
+}
+
+std::map<int, ScreenFactory>& testRows() {
+    static std::map<int, ScreenFactory> table;
+    return table;
+}
+
+}  // namespace
+
+const ScreenFactory* ModelTable::find(int model) {
+    if (auto it = testRows().find(model); it != testRows().end()) return &it->second;
+    if (auto it = rows().find(model); it != rows().end()) return &it->second;
+    return nullptr;
+}
+
+void ModelTable::setTestRow(int model, ScreenFactory factory) { testRows()[model] = std::move(factory); }
+
+void ModelTable::clearTestRows() { testRows().clear(); }

@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Usage: headless_start.sh <zendra binary> <source dir>
+# The game starts without a window, runs its frames and ends cleanly.
+set -u
+bin=$1
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+"$bin" --headless --frames 120 --data-dir "$tmp/data" >"$tmp/out" 2>"$tmp/err"
+rc=$?
+[ "$rc" -eq 0 ] || { cat "$tmp/err" >&2; fail "--headless --frames 120 exited $rc"; }
+[ -d "$tmp/data" ] || fail "the data directory was not created"
+grep -q "Created player" "$tmp/err" || fail "the game log does not show the start"
+
+"$bin" --help >"$tmp/help" 2>&1 || fail "--help exited $?"
+for opt in --help --headless --frames --data-dir --window --seed; do
+    grep -q -- "$opt" "$tmp/help" || fail "--help does not mention $opt"
+done
+
+"$bin" --headless --frames nine --data-dir "$tmp/data" >/dev/null 2>"$tmp/err2"
+rc=$?
+[ "$rc" -ne 0 ] || fail "a bad --frames value was accepted"
+grep -q -- "--frames" "$tmp/err2" || fail "the error does not name --frames"
+
+echo "ok"

@@ -1,0 +1,105 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Layer.h"
+#include "engine/Stage.h"
+#include "frame/GameControl.h"
+#include "frame/ModelTable.h"
+#include "frame/PlayerClass.h"
+
+// A screen that only records what the controller asks of it.
+class ProbeScreen : public GameLayer {
+public:
+    static eng::Ptr<ProbeScreen> create() { return eng::createNode<ProbeScreen>(); }
+    void setEnable(bool on) override {
+        GameLayer::setEnable(on);
+        enableCalls.push_back(on);
+    }
+    void menuPlayBegin() override { hooks.push_back("begin"); }
+    void menuPlayExit() override { hooks.push_back("exit"); }
+    void menuOverBegin() override { hooks.push_back("over"); }
+    void menuPlayLoad(int step) override { hooks.push_back("load" + std::to_string(step)); }
+    void setArgument(int a) { argument = a; }
+
+    std::vector<bool> enableCalls;
+    std::vector<std::string> hooks;
+    int argument = -1;
+};
+
+// Records the saves instead of writing files.
+class RecordingSaves : public SaveFiles {
+public:
+    explicit RecordingSaves(std::vector<std::string>* log) : log_(log) {}
+    void saveData(PlayerClass&, const eng::RefList<DataObject>&) override { log_->push_back("data"); }
+    void saveHero(PlayerClass&, const eng::RefList<HeroObject>&) override { log_->push_back("hero"); }
+    void saveItem(PlayerClass&, const eng::RefList<ItemObject>&) override { log_->push_back("item"); }
+    void saveLevel(PlayerClass&, const eng::RefList<LevelObject>&) override { log_->push_back("level"); }
+    void saveQuest(PlayerClass&, const eng::RefList<QuestObject>&) override { log_->push_back("quest"); }
+    void saveWorld(PlayerClass&, const eng::RefList<WorldObject>&) override { log_->push_back("world"); }
+
+private:
+    std::vector<std::string>* log_;
+};
+
+// A fresh stage with a scripted random source, an empty writable directory
+// and one controller in the running scene.
+class FrameTest : public ::testing::Test {
+protected:
+    void SetUp() override { start({800, 480}); }
+
+    void TearDown() override {
+        ModelTable::clearTestRows();
+        control.reset();
+        scene.reset();
+        eng::Stage::get().shutdown();
+        removeDir();
+    }
+
+    void start(eng::Size window) {
+        control.reset();
+        scene.reset();
+        eng::Stage& stage = eng::Stage::get();
+        stage.reset(window);
+        removeDir();
+        std::string tmpl = (std::filesystem::temp_directory_path() / "zendra-frame-XXXXXX").string();
+        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+        dir = tmpl;
+        stage.setFiles(std::make_unique<eng::Files>(std::vector<std::string>{}, dir));
+        auto scripted = std::make_unique<eng::ScriptedRandom>(7);
+        random = scripted.get();
+        stage.setRandom(std::move(scripted));
+        scene = eng::Scene::create();
+        stage.run(scene);
+        control = GameControl::create();
+        ASSERT_TRUE(control);
+        scene->addChild(control.get());
+        control->setSaveFiles(std::make_unique<RecordingSaves>(&saves));
+        saves.clear();
+    }
+
+    // Puts the probe screen under `model`; the argument goes to setArgument.
+    static void probeAt(int model) {
+        ModelTable::setTestRow(model, screenRowWith<ProbeScreen, &ProbeScreen::setArgument>);
+    }
+    ProbeScreen* probe(int model) const { return dynamic_cast<ProbeScreen*>(control->childByTag(model)); }
+    PlayerClass& player() const { return *control->player; }
+
+    void removeDir() {
+        if (dir.empty()) return;
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+        dir.clear();
+    }
+
+    std::string dir;
+    eng::ScriptedRandom* random = nullptr;
+    eng::Ptr<eng::Scene> scene;
+    eng::Ptr<GameControl> control;
+    std::vector<std::string> saves;
+};
