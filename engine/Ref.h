@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -103,6 +104,11 @@ public:
     bool contains(const T* p) const { return indexOf(p) >= 0; }
 
     struct iterator {
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = T*;
+        using difference_type = std::ptrdiff_t;
+        using pointer = T* const*;
+        using reference = T*;
         typename std::vector<Ptr<T>>::const_iterator it;
         T* operator*() const { return it->get(); }
         iterator& operator++() { ++it; return *this; }
