@@ -1,0 +1,49 @@
+#pragma once
+
+class GameplayDelegate;
+class HeroObjectOpen;
+class ItemObjectOpen;
+class PlayerClass;
+class RankDelegate;
+
+// Starting a save slot: the catalogues in the current language with their
+// derived stats and prices, the chosen character's files (made from the
+// starting set and the templates for a new character), the ranking, and the
+// game marked as loaded. The save-slot screen's start button calls `start`
+// and, when it answers Started, opens the city.
+class GameStart {
+public:
+    enum class Result {
+        Started,
+        NoCharacter,     // no character is chosen
+        ShortCatalogue,  // the catalogues lack entries the starting set needs
+        UnreadableSave,  // one of the character's files exists but cannot be parsed
+    };
+
+    // Reads everything for `player.currentData`. Anything but Started leaves
+    // every file as it was and `gameLoaded` false.
+    static Result start(PlayerClass& player, GameplayDelegate& control, RankDelegate& ranking);
+
+    // Empty the catalogue and read it from its shipped file, deriving each entry.
+    static void readHeroCatalogue(PlayerClass& player);
+    static void readItemCatalogue(PlayerClass& player);
+    static void readSkillCatalogue(PlayerClass& player);
+
+    // The stats a hero or item entry gets from its kind.
+    static void getHeroInfo(HeroObjectOpen* entry, int upc1, int upc2, int upc3, int upc4, int upc5, int upc6,
+                            int upc7, int upc8);
+    static void getItemInfo(ItemObjectOpen* entry, int upc1, int upc2, int upc3, int upc4, int upc5, int upc6,
+                            int upc7, int upc8);
+    // Stats, skills, power and prices that follow from an entry as read.
+    static void deriveHero(HeroObjectOpen& entry);
+    static void deriveItem(ItemObjectOpen& entry);
+
+    // The starting bag: item catalogue positions (from 0) and stack sizes.
+    struct BagEntry {
+        int position;
+        int count;
+    };
+    static constexpr BagEntry kStartingBag[] = {{1, 1},   {5, 1},   {10, 1},  {16, 1},  {26, 1},
+                                                {40, 3},  {41, 4},  {42, 5},  {101, 5}, {104, 5},
+                                                {108, 2}, {109, 5}, {110, 5}};
+};
