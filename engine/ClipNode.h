@@ -10,7 +10,7 @@ class ClipNode : public Node {
 public:
     static Ptr<ClipNode> create(Ptr<Node> stencil = nullptr);
     Node* stencil() const { return stencil_.get(); }
-    void setStencil(Ptr<Node> s) { stencil_ = std::move(s); }
+    void setStencil(Ptr<Node> s);
     void setInverted(bool on) { inverted_ = on; }
     bool inverted() const { return inverted_; }
     void setAlphaThreshold(float t) { alphaThreshold_ = t; }
@@ -18,6 +18,12 @@ public:
 
     bool clipRectWorld(Rect& out) const override;
     std::string className() const override { return "ClipNode"; }
+
+protected:
+    // The stencil's actions and timers run while the clip node is in the scene.
+    void onEnter() override;
+    void onExit() override;
+    void onCleanup() override;
 
 private:
     Ptr<Node> stencil_;

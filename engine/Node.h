@@ -138,6 +138,9 @@ protected:
     virtual void onExit();
     // Extra clean-up of a subclass (armature playback and the like).
     virtual void onCleanup() {}
+    // For nodes that own a node outside the tree (a clip node's stencil):
+    // lets it enter and leave the running scene with its owner.
+    static void setRunningOf(Node* n, bool on) { if (n) n->setRunningTree(on); }
 
 private:
     friend class Stage;

@@ -7,6 +7,9 @@
 #include "engine/Stage.h"
 #include "frame/ModelTable.h"
 #include "frame/PlayerClass.h"
+#include "frame/dialog.h"
+#include "frame/dialogsuccess.h"
+#include "frame/door.h"
 
 namespace {
 
@@ -230,13 +233,66 @@ void GameControl::place(eng::Node* node) const {
     node->setPosition(designScaleX * 400 - 400, designScaleY * 240 - 240);
 }
 
-// ---- overlays (the dialog, notice and curtain classes come with the widgets) ----
-void GameControl::openDialog(int, const std::string&, const std::string&) {}
-void GameControl::closeDialog() {}
-void GameControl::openSuccess(int, const std::string&, const std::string&) {}
-void GameControl::openDoor() {}
-void GameControl::loadDoor(int, int) {}
-void GameControl::closeDoor() {}
+// ---- overlays ------------------------------------------------------------------
+void GameControl::openDialog(int kind, const std::string& line1, const std::string& line2) {
+    // The state to give back is the one the screen had before the first of
+    // several dialogs in a row disabled it.
+    if (!childByTag(kDialogTag)) {
+        GameLayer* screen = screenOf(currentModel);
+        dialogModel_ = currentModel;
+        dialogRestores_ = !screen || screen->enabled;
+    }
+    removeChildByTag(kDialogTag, true);
+    eng::Ptr<dialog> box = dialog::create();
+    if (!box) return;
+    box->setDelegate(this);
+    box->setPlayer(player);
+    box->setDialog(kind, line1, line2);
+    addChild(box.get(), kDialogZ, kDialogTag);
+    place(box.get());
+    sendEnable(false);
+}
+
+void GameControl::closeDialog() {
+    if (!childByTag(kDialogTag)) return;
+    removeChildByTag(kDialogTag, true);
+    // A screen that had disabled itself for a popup of its own stays so, and
+    // a screen added while the dialog stood was never disabled by it.
+    if (dialogRestores_ && dialogModel_ == currentModel) sendEnable(true);
+}
+
+void GameControl::openSuccess(int code, const std::string& line1, const std::string& line2) {
+    closeDialog();
+    removeChildByTag(kNoticeTag, true);
+    eng::Ptr<dialogsuccess> notice = dialogsuccess::create();
+    if (!notice) return;
+    notice->setDelegate(this);
+    notice->setPlayer(player);
+    notice->setDialog(code, line1, line2);
+    addChild(notice.get(), kNoticeZ, kNoticeTag);
+    place(notice.get());
+}
+
+void GameControl::openDoor() {
+    eng::logf("000open dooo %d", currentModel);
+    removeChildByTag(kCurtainTag, true);
+    eng::Ptr<door> curtain = door::create();
+    if (!curtain) return;
+    curtain->setDelegate(this);
+    addChild(curtain.get(), kCurtainZ, kCurtainTag);
+    curtain->setOpen(player);
+    place(curtain.get());
+}
+
+door* GameControl::curtain() const { return dynamic_cast<door*>(childByTag(kCurtainTag)); }
+
+void GameControl::loadDoor(int step, int total) {
+    if (door* c = curtain()) c->setLoad(step, total);
+}
+
+void GameControl::closeDoor() {
+    if (door* c = curtain()) c->setClose();
+}
 
 // ---- curtain dispatch ------------------------------------------------------------
 void GameControl::okDoor() {

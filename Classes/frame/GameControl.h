@@ -7,6 +7,7 @@
 #include "frame/SaveFiles.h"
 
 class PlayerClass;
+class door;
 
 // The one controller layer: owns the player state, creates, switches and
 // removes the screens by model number and serves them.
@@ -58,9 +59,23 @@ public:
     float designScaleX = 1;
     float designScaleY = 1;
 
+    // Overlays: the message dialog, the loading curtain and the success notice.
+    static constexpr int kDialogTag = 100;
+    static constexpr int kDialogZ = 100;
+    static constexpr int kCurtainTag = 200;
+    static constexpr int kCurtainZ = 101;
+    static constexpr int kNoticeTag = 300;
+    static constexpr int kNoticeZ = 500;
+
 private:
     GameLayer* screenOf(int model) const;
     void place(eng::Node* node) const;
+    door* curtain() const;
+
+    // The screen under the message dialog and whether closing gives it back
+    // its enabled state.
+    int dialogModel_ = -1;
+    bool dialogRestores_ = true;
 
     std::unique_ptr<PlayerClass> ownedPlayer_;
     std::unique_ptr<SaveFiles> saves_ = std::make_unique<SaveFiles>();

@@ -105,9 +105,14 @@ TEST_F(WidgetsTest, ClipNodeHidesButtonsOutsideItsStencil) {
     menu->addChild(item);
     Stage::get().tap({150, 25});
     EXPECT_EQ(hits, 0);
-    stencil->setScale(2.5f, 1);  // the gauges move the stencil's scale
+    stencil->runAction(act::scaleTo(0.5f, 2.5f, 1));  // the gauges move the stencil's scale
+    Stage::get().advanceTime(0.5);
+    EXPECT_FLOAT_EQ(stencil->scaleX(), 2.5f);
     Stage::get().tap({150, 25});
     EXPECT_EQ(hits, 1);
+    stencil->runAction(act::repeatForever(act::rotateBy(1, 90)));
+    clip->removeFromParent();  // clean-up reaches the stencil
+    EXPECT_EQ(stencil->actionCount(), 0);
 }
 
 struct Source : ScrollList::DataSource, ScrollList::Delegate {
