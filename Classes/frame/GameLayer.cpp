@@ -44,3 +44,14 @@ void GameLayer::playerRun(const std::string& prefix, int count, eng::Sprite* tar
 void GameLayer::movefinish(eng::Node* node) {
     if (node) node->stopAllActions();
 }
+
+void GameLayer::onMovementEvent(eng::Armature* armature, eng::MovementEvent type, const std::string&) {
+    if (armature && type == eng::MovementEvent::Complete) armature->playIndex(0);
+}
+
+void GameLayer::onMovementEvent33(eng::Armature* armature, eng::MovementEvent type, const std::string&) {
+    if (!armature || type != eng::MovementEvent::Complete) return;
+    armature->stop();
+    armature->removeFromParent(true);
+    eng::logf("remove eff");
+}

@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "engine/Armature.h"
 #include "engine/Layer.h"
 #include "engine/Sprite.h"
 
@@ -39,6 +40,11 @@ public:
     void playerRun(const std::string& prefix, int count, eng::Sprite* target, bool loop, eng::NodeFn done);
     // Stops all actions of the node (an action call-back).
     void movefinish(eng::Node* node);
+    // Armature movement handlers. onMovementEvent: when a movement completes,
+    // the armature plays its first movement again. onMovementEvent33: when a
+    // movement completes, the one-shot effect stops and leaves its parent.
+    static void onMovementEvent(eng::Armature* armature, eng::MovementEvent type, const std::string& movement);
+    static void onMovementEvent33(eng::Armature* armature, eng::MovementEvent type, const std::string& movement);
 
     std::string className() const override { return "GameLayer"; }
 
