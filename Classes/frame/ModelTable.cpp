@@ -3,6 +3,10 @@
 #include <map>
 #include <utility>
 
+#include "frame/createchar.h"
+#include "frame/loading.h"
+#include "frame/menu.h"
+
 namespace {
 
 // One row per screen, for example
@@ -10,6 +14,9 @@ namespace {
 //   {7, screenRowWith<shop, &shop::setType>},
 const std::map<int, ScreenFactory>& rows() {
     static const std::map<int, ScreenFactory> table = {
+        {0, screenRow<loading>},
+        {1, screenRow<menu>},
+        {2, screenRow<createchar>},
     };
     return table;
 }

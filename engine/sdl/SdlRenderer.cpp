@@ -161,11 +161,11 @@ void SdlRenderer::drawArmature(Armature& a) {
     const Frame* f = name.empty() ? nullptr : Stage::get().frames().find(name);
     Size cs = a.contentSize();
     if (!f) {
-        drawPlaceholder(a.movementName().empty() ? a.name() : a.name() + "\n" + a.movementName(), a.name(), a);
+        drawPlaceholder(a.movementName().empty() ? a.name() : a.name() + "\n" + a.movementName(), a.name(), a, 0.45f);
         return;
     }
     if (f->image.empty() || !page(f->image)) {
-        drawPlaceholder(f->name, f->name, a);
+        drawPlaceholder(f->name, f->name, a, 0.45f);
         return;
     }
     drawImage(f->image, f->rect, {0, 0, cs.w, cs.h}, a.worldTransform(), a.opacity(), a.color(), false, false);
@@ -179,12 +179,13 @@ void SdlRenderer::drawLabel(Label& l) {
              l.opacity(), 1);
 }
 
-void SdlRenderer::drawPlaceholder(const std::string& name, const std::string& colourKey, Node& node) {
+void SdlRenderer::drawPlaceholder(const std::string& name, const std::string& colourKey, Node& node, float alpha) {
     Size cs = node.contentSize();
     if (cs.w <= 0 || cs.h <= 0) return;
     Affine t = node.worldTransform();
     Rgb c = placeholderColour(colourKey);
-    fillRect({0, 0, cs.w, cs.h}, t, c, node.opacity());
+    const auto opacity = static_cast<uint8_t>(static_cast<float>(node.opacity()) * alpha);
+    fillRect({0, 0, cs.w, cs.h}, t, c, opacity);
     // The name, small, in our font.
     Font& font = Font::get(Label::kDefaultFont);
     Size text = font.measure(name);
@@ -193,7 +194,7 @@ void SdlRenderer::drawPlaceholder(const std::string& name, const std::string& co
     if (k < 0.2f) return;
     int luma = (c.r * 299 + c.g * 587 + c.b * 114) / 1000;
     Rgb ink = luma > 128 ? Rgb{0, 0, 0} : Rgb{255, 255, 255};
-    drawText(Label::kDefaultFont, name, 0, 1, {0, 0, cs.w, cs.h}, t, ink, node.opacity(), k);
+    drawText(Label::kDefaultFont, name, 0, 1, {0, 0, cs.w, cs.h}, t, ink, opacity, k);
 }
 
 void SdlRenderer::drawText(const std::string& fontName, const std::string& utf8, float wrap, int align, Rect box,

@@ -86,7 +86,8 @@ private:
     void drawSprite(Sprite& s);
     void drawLabel(Label& l);
     void drawArmature(Armature& a);
-    void drawPlaceholder(const std::string& text, const std::string& colourKey, Node& node);
+    // Armatures are drawn see-through: their boxes often cover the screen's texts.
+    void drawPlaceholder(const std::string& text, const std::string& colourKey, Node& node, float alpha = 1);
     void drawText(const std::string& fontName, const std::string& utf8, float wrap, int align, Rect box,
                   const Affine& toWindow, Rgb colour, uint8_t opacity, float scale);
     void drawQuad(SDL_Texture* tex, Rect dst, const Affine& toWindow, float u0, float v0, float u1, float v1,

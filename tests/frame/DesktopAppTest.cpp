@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "frame/FrameFixture.h"
 #include "proj.linux/DesktopApp.h"
 
 namespace {
@@ -23,6 +24,26 @@ TEST(DesktopAppTest, ParsesTheOptions) {
     EXPECT_TRUE(all.options.hasSeed);
     EXPECT_EQ(all.options.seed, 4294967295u);
     EXPECT_TRUE(DesktopApp::parse(A{"--help"}).options.help);
+    EXPECT_FALSE(none.options.mute || none.options.hasClock);
+    EXPECT_TRUE(none.options.screenshot.empty() && none.options.script.empty());
+
+    DesktopApp::Parsed shot = DesktopApp::parse(
+        A{"--screenshot", "out/a.png", "--frames=30", "--mute", "--clock", "1700000000", "--seed=0"});
+    ASSERT_TRUE(shot.ok()) << shot.error;
+    EXPECT_EQ(shot.options.screenshot, "out/a.png");
+    EXPECT_EQ(shot.options.frames, 30);
+    EXPECT_TRUE(shot.options.mute);
+    EXPECT_TRUE(shot.options.hasClock);
+    EXPECT_EQ(shot.options.clockStart, 1700000000u);
+    EXPECT_TRUE(shot.options.hasSeed);
+    EXPECT_EQ(shot.options.seed, 0u);
+
+    DesktopApp::Parsed script = DesktopApp::parse(A{"--headless", "--script=walk.txt", "--clock=0"});
+    ASSERT_TRUE(script.ok()) << script.error;
+    EXPECT_EQ(script.options.script, "walk.txt");
+    EXPECT_TRUE(script.options.hasClock);
+    EXPECT_EQ(script.options.clockStart, 0u);
+    EXPECT_TRUE(DesktopApp::parse(A{"--script", "walk.txt", "--screenshot", "end.png"}).ok());
 }
 
 TEST(DesktopAppTest, RejectsBadCommandLines) {
@@ -31,6 +52,12 @@ TEST(DesktopAppTest, RejectsBadCommandLines) {
         {"--window", "0x480"},  {"--window", "800"},      {"--window", "x"},    {"--window", "99999x480"},
         {"--seed", "-3"},       {"--seed", "4294967296"}, {"--data-dir", ""},   {"--data-dir"},
         {"--bogus"},            {"--headless=yes"},       {"headless"},
+        {"--clock"},            {"--clock", "-1"},        {"--clock", "4294967296"}, {"--clock", "1e9"},
+        {"--mute=1"},           {"--script"},             {"--script", ""},          {"--screenshot="},
+        // Options that do not go together.
+        {"--screenshot", "a.png"},                        // no frames to run before the picture
+        {"--headless", "--screenshot", "a.png", "--frames", "5"},  // no picture without the window
+        {"--script", "s.txt", "--frames", "5"},           // the script decides the frames
     };
     for (const auto& args : bad) {
         DesktopApp::Parsed r = DesktopApp::parse(args);
@@ -48,6 +75,17 @@ TEST(DesktopAppTest, DefaultDataDirectory) {
         {nullptr, nullptr, ""},
     };
     for (const Case& c : cases) EXPECT_EQ(DesktopApp::defaultDataDir(c.xdg, c.home), c.dir);
+}
+
+using DesktopAppModelTest = FrameTest;
+
+TEST_F(DesktopAppModelTest, ReportsTheControllersModel) {
+    control->addModel(20);  // no screen, but the number changes
+    EXPECT_EQ(DesktopApp::currentModel(), 20);
+    eng::Stage::get().shutdown();
+    control.reset();
+    scene.reset();
+    EXPECT_EQ(DesktopApp::currentModel(), -1) << "no game runs";
 }
 
 }  // namespace

@@ -76,6 +76,7 @@ protected:
         stage.setRandom(std::move(scripted));
         scene = eng::Scene::create();
         stage.run(scene);
+        ModelTable::setTestRow(0, ScreenFactory{});  // no loading screen under the controller tests
         control = GameControl::create();
         ASSERT_TRUE(control);
         scene->addChild(control.get());

@@ -234,8 +234,14 @@ TEST_F(SdlRendererTest, ArmaturesDrawTheirCurrentFrameOrTheirName) {
     bare->setPosition(150, 20);
     bare->playIndex(0);
     scene->addChild(bare);
-    EXPECT_TRUE(near(px(33, 23), SdlRenderer::placeholderColour("arm1.png")));
-    EXPECT_TRUE(near(px(133, 23), SdlRenderer::placeholderColour("bare")));
+    // Armature placeholders are see-through: over the black background they show
+    // their colour at a little under half strength.
+    auto faded = [](Rgb c) {
+        auto f = [](uint8_t v) { return static_cast<uint8_t>(v * 0.45f); };
+        return Rgb{f(c.r), f(c.g), f(c.b)};
+    };
+    EXPECT_TRUE(near(px(33, 23), faded(SdlRenderer::placeholderColour("arm1.png")), 4));
+    EXPECT_TRUE(near(px(133, 23), faded(SdlRenderer::placeholderColour("bare")), 4));
     EXPECT_EQ(px(50, 63), black);
 }
 
