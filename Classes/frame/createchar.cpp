@@ -12,13 +12,12 @@
 #include "frame/InterfaceJNI.h"
 #include "frame/PlayerClass.h"
 #include "frame/SaveFiles.h"
+#include "frame/SoundSwitch.h"
 
 namespace {
 
 constexpr const char* kClick = "sound/click.ogg";
 constexpr const char* kPowerUp = "sound/powerup.ogg";
-constexpr const char* kMusic = "sound/bg.mp3";
-constexpr float kVolume = 0.7f;
 constexpr float kLinesLeft = 140;
 constexpr float kNameY = 360, kLevelY = 320, kVipY = 280;
 constexpr eng::Vec2 kCharacterAt{400, 180};
@@ -28,7 +27,6 @@ constexpr size_t kShortName = 3;  // a name of at most this many bytes shows tex
 
 constexpr int kTextStart = 0, kTextNameless = 1, kTextCharacter = 2, kTextLevel = 5, kTextVip = 25;
 
-const char* soundFrame(bool on) { return on ? "sound1.png" : "sound0.png"; }
 
 const char* dragonOf(int slot) {
     switch (slot) {
@@ -98,7 +96,7 @@ void createchar::setPlayer(PlayerClass* p) {
     menu->addChild(start);
 
     eng::Ptr<eng::MenuItem> sound =
-        button(soundFrame(player->soundOn), "", [this](eng::Node* s) { menuSoundCallback(s); }, 700, 440);
+        button(SoundSwitch::frame(player->soundOn), "", [this](eng::Node* s) { menuSoundCallback(s); }, 700, 440);
     sound_ = sound.get();
     menu->addChild(sound);
     eng::Ptr<eng::MenuItem> close = button("close.png", "", [this](eng::Node* s) { menuCloseCallback(s); }, 760, 440);
@@ -205,20 +203,8 @@ void createchar::menuStartCallback(eng::Node*) {
 
 void createchar::menuSoundCallback(eng::Node*) {
     delegate->openSound(kClick);
-    eng::Audio& audio = eng::audio();
-    if (player->soundOn) {
-        player->soundOn = false;
-        audio.setEffectsVolume(0);
-        audio.setMusicVolume(0);
-        audio.stopMusic();
-    } else {
-        player->soundOn = true;
-        audio.setEffectsVolume(kVolume);
-        audio.setMusicVolume(kVolume);
-        audio.playMusic(kMusic, true);
-    }
-    sound_->setNormalImage(eng::Sprite::fromFrame(soundFrame(player->soundOn)));
-    eng::settings().setBool(SaveFiles::kSoundKey, player->soundOn);
+    const bool on = SoundSwitch::toggle(*player);
+    sound_->setNormalImage(eng::Sprite::fromFrame(SoundSwitch::frame(on)));
 }
 
 void createchar::menuCloseCallback(eng::Node*) {

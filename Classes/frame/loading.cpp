@@ -13,13 +13,12 @@
 #include "frame/PlayerClass.h"
 #include "frame/RuneClass.h"
 #include "frame/SaveFiles.h"
+#include "frame/SoundSwitch.h"
 
 namespace {
 
 constexpr const char* kLogoSheet = "logo/logo.plist";
 constexpr const char* kNameList = "component/data.txt";
-constexpr const char* kMusic = "sound/bg.mp3";
-constexpr float kVolume = 0.7f;
 constexpr int kLogoTag = 30;
 constexpr int kLogoZ = 140;
 
@@ -148,7 +147,7 @@ void loading::stepLoading(eng::Node*) {
             for (const char* sheet : kMapSheets) eng::frames().addSheet(sheet);
             break;
         case 3:
-            eng::audio().preloadMusic(kMusic);
+            eng::audio().preloadMusic(SoundSwitch::kMusic);
             for (const char* effect : kEffects) eng::audio().preloadEffect(effect);
             loadPlayerName();
             break;
@@ -274,9 +273,9 @@ void loading::updatefinish(eng::Node*) {
     contentNode = nullptr;
 
     if (player->soundOn) {
-        eng::audio().playMusic(kMusic, true);
-        eng::audio().setEffectsVolume(kVolume);
-        eng::audio().setMusicVolume(kVolume);
+        eng::audio().playMusic(SoundSwitch::kMusic, true);
+        eng::audio().setEffectsVolume(SoundSwitch::kVolume);
+        eng::audio().setMusicVolume(SoundSwitch::kVolume);
     } else {
         eng::audio().setEffectsVolume(0);
         eng::audio().setMusicVolume(0);

@@ -12,16 +12,14 @@
 #include "frame/LangClass.h"
 #include "frame/PlayerClass.h"
 #include "frame/SaveFiles.h"
+#include "frame/SoundSwitch.h"
 
 namespace {
 
 constexpr const char* kClick = "sound/click.ogg";
-constexpr const char* kMusic = "sound/bg.mp3";
-constexpr float kVolume = 0.7f;
 
 const char* logoFrame(int language) { return language == 1 ? "logo_en.png" : "logo.png"; }
 const char* languageFrame(int language) { return language == 1 ? "mven.png" : "mvvi.png"; }
-const char* soundFrame(bool on) { return on ? "sound1.png" : "sound0.png"; }
 
 eng::Ptr<eng::MenuItem> button(const char* frame, eng::NodeFn press, float x, float y) {
     eng::Ptr<eng::MenuItem> item = eng::MenuItem::fromFrames(frame, "", "", std::move(press));
@@ -67,7 +65,7 @@ void menu::setPlayer(PlayerClass* p) {
     languageButton = lang.get();
 
     eng::Ptr<eng::MenuItem> sound =
-        button(soundFrame(player->soundOn), [this](eng::Node* s) { menuSoundCallback(s); }, 700, 440);
+        button(SoundSwitch::frame(player->soundOn), [this](eng::Node* s) { menuSoundCallback(s); }, 700, 440);
     soundButton = sound.get();
     eng::Ptr<eng::MenuItem> close = button("close.png", [this](eng::Node* s) { menuCloseCallback(s); }, 760, 440);
 
@@ -120,20 +118,8 @@ void menu::menuStartCallback(eng::Node*) {
 
 void menu::menuSoundCallback(eng::Node*) {
     delegate->openSound(kClick);
-    eng::Audio& audio = eng::audio();
-    if (player->soundOn) {
-        player->soundOn = false;
-        audio.setEffectsVolume(0);
-        audio.setMusicVolume(0);
-        audio.stopMusic();
-    } else {
-        player->soundOn = true;
-        audio.setEffectsVolume(kVolume);
-        audio.setMusicVolume(kVolume);
-        audio.playMusic(kMusic, true);
-    }
-    soundButton->setNormalImage(eng::Sprite::fromFrame(soundFrame(player->soundOn)));
-    eng::settings().setBool(SaveFiles::kSoundKey, player->soundOn);
+    const bool on = SoundSwitch::toggle(*player);
+    soundButton->setNormalImage(eng::Sprite::fromFrame(SoundSwitch::frame(on)));
 }
 
 void menu::menuLangCallback(eng::Node*) {
