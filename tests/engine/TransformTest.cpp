@@ -60,7 +60,11 @@ TEST_P(TransformTest, DesignSpaceIsAPureScale) {
 
 INSTANTIATE_TEST_SUITE_P(Windows, TransformTest,
                          ::testing::Values(Case{{800, 480}, {0, 0}}, Case{{1280, 720}, {240, 120}},
-                                           Case{{1600, 960}, {400, 240}}));
+                                           Case{{1600, 960}, {400, 240}}),
+                         [](const ::testing::TestParamInfo<Case>& i) {
+                             return std::to_string(static_cast<int>(i.param.window.w)) + "x" +
+                                    std::to_string(static_cast<int>(i.param.window.h));
+                         });
 
 TEST(Transform, RotationIsClockwiseAndNegativeScaleMirrors) {
     Stage::get().reset();

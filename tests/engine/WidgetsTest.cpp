@@ -190,7 +190,11 @@ TEST_P(ScrollListTest, ClipsToItsDesignRectangleReusesCellsAndReportsTaps) {
     EXPECT_NEAR(list->visibleCells().front()->worldBoundingBox().maxY(), (90 + 150) * sy, 1e-3);
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, ScrollListTest, ::testing::Values(Size{800, 480}, Size{1600, 960}));
+INSTANTIATE_TEST_SUITE_P(Windows, ScrollListTest, ::testing::Values(Size{800, 480}, Size{1600, 960}),
+                         [](const ::testing::TestParamInfo<Size>& i) {
+                             return std::to_string(static_cast<int>(i.param.w)) + "x" +
+                                    std::to_string(static_cast<int>(i.param.h));
+                         });
 
 TEST_F(WidgetsTest, ArmaturesPlayTheirMovementsAndReportCompletion) {
     ASSERT_TRUE(armatures().addFromMemory("spine/test/hero.xml", R"(

@@ -267,6 +267,10 @@ TEST_P(ListAppWindowTest, ViewClipsToItsDesignRectangle) {
     EXPECT_EQ(owner.answers, (std::vector<std::pair<int, int>>{{kListCode, 8}}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, ListAppWindowTest, ::testing::Values(eng::Size{800, 480}, eng::Size{1600, 960}));
+INSTANTIATE_TEST_SUITE_P(Windows, ListAppWindowTest, ::testing::Values(eng::Size{800, 480}, eng::Size{1600, 960}),
+                         [](const ::testing::TestParamInfo<eng::Size>& i) {
+                             return std::to_string(static_cast<int>(i.param.w)) + "x" +
+                                    std::to_string(static_cast<int>(i.param.h));
+                         });
 
 }  // namespace
