@@ -3,6 +3,7 @@
 
 #include <charconv>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -62,6 +63,11 @@ std::string checkCombination(const DesktopApp::Options& o) {
     return {};
 }
 
+// Ctrl-C or a polite kill ends a headless game the way its close button does,
+// so a loaded game is saved.
+volatile std::sig_atomic_t g_stopSignal = 0;
+extern "C" void onStopSignal(int) { g_stopSignal = 1; }
+
 // The headless run: no picture, no sound, frames as fast as they come when
 // counted or scripted, else paced at the frame interval.
 int runHeadless(const DesktopApp::Options& o) {
@@ -81,7 +87,14 @@ int runHeadless(const DesktopApp::Options& o) {
         using clock = std::chrono::steady_clock;
         const auto tick = std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(stage.frameInterval()));
         auto next = clock::now();
+        g_stopSignal = 0;
+        std::signal(SIGINT, onStopSignal);
+        std::signal(SIGTERM, onStopSignal);
         while (!stage.quitRequested()) {
+            if (g_stopSignal) {
+                stage.requestQuit();
+                break;
+            }
             stage.advance(stage.frameInterval());
             next += tick;
             std::this_thread::sleep_until(next);

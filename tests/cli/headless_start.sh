@@ -34,4 +34,15 @@ printf 'screenshot %s\n' "$tmp/s.png" >"$tmp/shot.txt"
 [ $? -eq 1 ] || fail "a headless screenshot command did not fail"
 grep -q "headless" "$tmp/err4" || fail "the headless screenshot error does not say why"
 
+# Without --frames the game runs until it is left; an interrupt leaves it the
+# way its close button does: the controller is destroyed (and would save).
+"$bin" --headless --data-dir "$tmp/data" >/dev/null 2>"$tmp/err5" &
+pid=$!
+sleep 1
+kill -TERM "$pid"
+wait "$pid"
+rc=$?
+[ "$rc" -eq 0 ] || { cat "$tmp/err5" >&2; fail "an interrupted headless game exited $rc"; }
+grep -q "remove player" "$tmp/err5" || fail "an interrupted headless game did not end the controller"
+
 echo "ok"
