@@ -87,7 +87,13 @@ void LangClass::menuCloseCallback(eng::Node*) {
     eng::Node* panel = childByTag(kPanelTag);
     if (!panel) return;
     if (auto* menu = dynamic_cast<eng::Menu*>(panel->childByTag(kMenuTag))) menu->setEnabled(false);
-    if (eng::Node* mask = childByTag(kMaskTag)) mask->runAction(thenStop(eng::act::fadeTo(kMaskSeconds, 0)));
+    // A close during the opening slide ends the opening first: its closing
+    // stop would otherwise cancel the slide out and the answer with it.
+    if (eng::Node* mask = childByTag(kMaskTag)) {
+        mask->stopAllActions();
+        mask->runAction(thenStop(eng::act::fadeTo(kMaskSeconds, 0)));
+    }
+    panel->stopAllActions();
     panel->runAction(eng::act::sequence({
         eng::act::moveTo(kSlideSeconds, kPanelHidden),
         eng::act::call([this](eng::Node* n) { LangClassfinish(n); }),

@@ -201,6 +201,11 @@ TEST_F(StartupTest, StoredLanguageOutsideTheRangeCountsAsNotChosen) {
         EXPECT_EQ(load->childByTag(LangClass::kTag) != nullptr, c.chooser);
         EXPECT_EQ(player().language, c.chooser ? 0 : c.stored);
         EXPECT_EQ(logged(stepLine(0)), !c.chooser);
+        // The loading screen shows the logo of the stored language.
+        eng::Node* content = load->childByTag(loading::kContentTag);
+        ASSERT_NE(content, nullptr);
+        const char* logo = c.stored == 1 ? "logo_en.png" : "logo.png";
+        EXPECT_EQ(content->find([&](eng::Node* n) { return frameOf(n) == logo; }) != nullptr, !c.chooser);
     }
 }
 
@@ -253,6 +258,30 @@ TEST_F(StartupTest, ShortSaveSlotFileDisablesMissingSlots) {
         EXPECT_EQ(control->currentModel, c.count > 0 ? 3 : 2);
         EXPECT_EQ(player().gameLoaded, c.count > 0);
     }
+}
+
+// A refused start (the character's hero file cannot be read) loads nothing,
+// writes nothing and leaves the save-slot screen usable.
+TEST_F(StartupTest, RefusedStartLeavesTheSlotScreenUsable) {
+    const std::string broken = "<at><a id=\"1\" hoid=";
+    writeFile(SaveFiles::heroFile(1), broken);
+    launchToTitle();
+    tap(500, 180);
+    auto* slots = dynamic_cast<createchar*>(screen(2));
+    ASSERT_NE(slots, nullptr);
+    tap(400, 100);  // start slot 1
+    EXPECT_EQ(screen(2), slots);
+    EXPECT_EQ(control->currentModel, 2);
+    EXPECT_FALSE(player().gameLoaded);
+    EXPECT_TRUE(slots->enabled);
+    EXPECT_FALSE(writable(SaveFiles::itemFile(1)));
+    std::ifstream in(dir + SaveFiles::heroFile(1), std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), broken);
+
+    tap(55, 240);   // slot 2 starts
+    tap(400, 100);
+    EXPECT_EQ(control->currentModel, 3);
+    EXPECT_TRUE(player().gameLoaded);
 }
 
 // The name list keeps every name whole whatever the line ends; its last line is not a name.

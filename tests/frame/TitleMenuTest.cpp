@@ -118,6 +118,41 @@ TEST_F(StartupTest, LanguageChooserClosedWithoutChoice) {
     EXPECT_NE(screen(2), nullptr);
 }
 
+// A close that comes while the chooser is still sliding in is not swallowed
+// by the end of the opening animation: the chooser still leaves and answers.
+TEST_F(StartupTest, LanguageChooserClosedWhileSlidingIn) {
+    launchToTitle(2, true);
+    auto* title = dynamic_cast<menu*>(screen(1));
+    ASSERT_NE(title, nullptr);
+    tap(kLanguage.x, kLanguage.y);
+    auto* chooser = dynamic_cast<LangClass*>(title->childByTag(LangClass::kTag));
+    ASSERT_NE(chooser, nullptr);
+    wait(0.1);  // the panel's slide takes 0.15 s, the mask's fade 0.2 s
+    chooser->menuCloseCallback(nullptr);
+    wait(2 * kOpenSeconds);
+    EXPECT_EQ(title->childByTag(LangClass::kTag), nullptr);
+    EXPECT_TRUE(title->enabled);
+    EXPECT_EQ(storedLanguage(), 2);
+}
+
+// The start item pops in: from nothing to 1.3 times its size in 0.3 s, then
+// back to its normal size 0.1 s later, where it stays.
+TEST_F(StartupTest, TitleStartItemPopsIn) {
+    launchWithStored(1, true);
+    for (int frame = 0; frame < 600 && screen(1) == nullptr; ++frame) eng::Stage::get().advanceFrames(1);
+    auto* title = dynamic_cast<menu*>(screen(1));
+    ASSERT_NE(title, nullptr);
+    eng::MenuItem* start = title->startButton;
+    EXPECT_FLOAT_EQ(start->scaleX(), 0.0f);
+    wait(0.3);
+    EXPECT_NEAR(start->scaleX(), 1.3f, 0.03f);
+    wait(0.1);
+    EXPECT_FLOAT_EQ(start->scaleX(), 1.0f);
+    EXPECT_EQ(start->actionCount(), 0);
+    wait(1.0);
+    EXPECT_FLOAT_EQ(start->scaleX(), 1.0f);
+}
+
 // Close and Back leave the application through the host; Back clicks, close does not.
 TEST_F(StartupTest, TitleCloseAndBackLeaveThroughTheHost) {
     struct Case {
