@@ -288,7 +288,7 @@ SaveDocument::State SaveFiles::readSlots(PlayerClass& player) {
         if (loadSlotTemplate(file) == SaveDocument::State::Parsed) file.saveWritable(kSlotFile);
         else eng::logf("the save-slot template %s cannot be read", kSlotTemplate);
     }
-    int topUps = 0;
+    long long topUps = 0;  // three ints: cannot overflow
     for (pugi::xml_node row : file.root(kRoot).children(kRow)) {
         eng::Ptr<DataObject> d = DataObject::create();
         if (!d) continue;

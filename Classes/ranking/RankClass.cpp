@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "engine/Stage.h"
 #include "frame/Catalogue.h"
@@ -35,18 +36,26 @@ int truncInt(float x) {
     return static_cast<int>(x);
 }
 
+// A sum or product of powers and levels, kept inside the int range (a ranking
+// file edited by hand can hold any level).
+int saturate(long long v) { return v > INT_MAX ? INT_MAX : v < INT_MIN ? INT_MIN : static_cast<int>(v); }
+
 // The integer part of an attribute: its leading digits ("47.3824" reads 47).
 int whole(pugi::xml_node row, const char* key) { return row.attribute(key).as_int(); }
 
 void setInt(pugi::xml_node row, const char* key, int v) { SaveDocument::update(row, key, v); }
 
-// Reals keep six significant digits; from a million up they are written as
-// plain digits, so that the integer part reads back unchanged. Answers the
+// Reals keep six significant digits; where that form would need an exponent
+// (from a million up, from 999999.5 up, and below 0.0001) they are written
+// without one, so that the integer part reads back unchanged. Answers the
 // integer part that reads back.
 int setReal(pugi::xml_node row, const char* key, float v) {
     char buf[64];
-    if (std::fabs(v) >= 1e6f) std::snprintf(buf, sizeof buf, "%.0f", std::trunc(static_cast<double>(v)));
-    else std::snprintf(buf, sizeof buf, "%g", static_cast<double>(v));
+    std::snprintf(buf, sizeof buf, "%g", static_cast<double>(v));
+    if (std::strpbrk(buf, "eE")) {
+        if (std::fabs(v) >= 1.0f) std::snprintf(buf, sizeof buf, "%.0f", std::trunc(static_cast<double>(v)));
+        else std::snprintf(buf, sizeof buf, "%f", static_cast<double>(v));
+    }
     if (pugi::xml_attribute a = row.attribute(key)) a.set_value(buf);
     long whole = std::strtol(buf, nullptr, 10);
     return whole > INT_MAX ? INT_MAX : whole < INT_MIN ? INT_MIN : static_cast<int>(whole);
@@ -174,7 +183,7 @@ RankClass::Team RankClass::rollTeam(int cls, int level) {
     const int regular = delegate_ ? delegate_->getCountHero() : 0;
     team.hero[0] = regular + cls;
     HeroObjectOpen* own = getHeroById(team.hero[0]);
-    team.power = (own ? own->lc : 0) + 15 * level;
+    team.power = saturate((own ? own->lc : 0) + 15LL * level);
     for (size_t k = 0; k < team.hero.size(); ++k) {
         if (k > 0)
             team.hero[k] = getHoId(placed[0], placed[1], placed[2], heroPools_[0], heroPools_[1], heroPools_[2]);
@@ -192,7 +201,8 @@ RankClass::Items RankClass::rollItems(int level, int powerFactor) {
     for (float& plus : items.plus) plus = draw() * static_cast<float>(level) / 3.0f + 3.0f;
     for (size_t k = 0; k < 6; ++k)
         if (ItemObjectOpen* item = getItemById(items.item[k]))
-            items.power += item->lc + powerFactor * truncInt(items.plus[k]);
+            items.power = saturate(static_cast<long long>(items.power) + item->lc +
+                                   static_cast<long long>(powerFactor) * truncInt(items.plus[k]));
     return items;
 }
 
@@ -208,8 +218,8 @@ RankObject* RankClass::getNewRank(RankObject* entry, int id, int level, int cls)
     else if (level <= 54) entry->vip = truncInt(2 * draw() + 5);
     else entry->vip = truncInt(3 * draw() + 7);
     entry->hoathan = 0;
-    entry->win = truncInt(draw() * static_cast<float>(3 * level) + 30);
-    entry->lost = truncInt(draw() * static_cast<float>(2 * level) + 20);
+    entry->win = truncInt(draw() * (3.0f * static_cast<float>(level)) + 30);
+    entry->lost = truncInt(draw() * (2.0f * static_cast<float>(level)) + 20);
 
     const Team team = rollTeam(cls, level);
     const Items items = rollItems(level, 10);
@@ -221,7 +231,7 @@ RankObject* RankClass::getNewRank(RankObject* entry, int id, int level, int cls)
         entry->*kItemFields[k] = items.item[k];
         entry->*kPlusFields[k] = truncInt(items.plus[k]);
     }
-    entry->lc = team.power + items.power;
+    entry->lc = saturate(static_cast<long long>(team.power) + items.power);
     return entry;
 }
 
@@ -242,7 +252,7 @@ void RankClass::writeTeam(pugi::xml_node row, const Team& team, const Items& ite
         setInt(row, kItemKeys[k], items.item[k]);
         setReal(row, kPlusKeys[k], items.plus[k]);
     }
-    setInt(row, "lc", team.power + items.power);
+    setInt(row, "lc", saturate(static_cast<long long>(team.power) + items.power));
 }
 
 void RankClass::generate(pugi::xml_node row) {
@@ -305,8 +315,8 @@ void RankClass::grow(pugi::xml_node row) {
         if (whole(row, "exp") < e) setInt(row, "exp", e);
     }
 
-    setReal(row, "win", static_cast<float>(whole(row, "win") + 3) + 5 * draw());
-    setReal(row, "lost", static_cast<float>(whole(row, "lost") + 3) + 5 * draw());
+    setReal(row, "win", (static_cast<float>(whole(row, "win")) + 3.0f) + 5 * draw());
+    setReal(row, "lost", (static_cast<float>(whole(row, "lost")) + 3.0f) + 5 * draw());
 
     int vip;
     if (level <= 44) vip = truncInt(2 * draw() + 1);

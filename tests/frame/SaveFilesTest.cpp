@@ -53,7 +53,8 @@ TEST_F(SaveFilesTest, FirstRunMakesTheSlotFileFromTheTemplate) {
 
     // The advertisement flag follows the top-up totals of all slots.
     struct Case { const char* totals[3]; bool ads; };
-    const Case cases[] = {{{"0", "0", "0"}, true}, {{"0", "3000", "0"}, false}, {{"-5", "0", "0"}, true}};
+    const Case cases[] = {{{"0", "0", "0"}, true}, {{"0", "3000", "0"}, false}, {{"-5", "0", "0"}, true},
+                          {{"2147483647", "2147483647", "0"}, false}};  // a sum beyond the int range
     for (const Case& c : cases) {
         std::string text = "<at>";
         for (int i = 0; i < 3; ++i)

@@ -1,3 +1,4 @@
+#include <climits>
 #include <set>
 
 #include "frame/Catalogue.h"
@@ -143,6 +144,49 @@ TEST_F(RankClassTest, LargeRealsAreWrittenInPlainDigits) {
     const std::string exp = r.attribute("exp").as_string();
     EXPECT_EQ(exp.find('e'), std::string::npos) << exp;
     EXPECT_EQ(r.attribute("exp").as_int(), static_cast<int>(0.5f * static_cast<float>(control->getExp(202) - 1)));
+}
+
+// Reals whose "%g" form would be an exponent ("1e+06", "5.69e-05") read back
+// as 1 or 5; they are written so that their integer part reads back.
+TEST_F(RankClassTest, RealsReadBackAsTheirIntegerPart) {
+    struct Case {
+        const char* what;
+        std::string lv, win;
+        std::vector<float> draws;
+        const char* key;
+        int expected;
+    };
+    const Case cases[] = {
+        // Period, experience, then wins: 999996 + 3 + 5 x 0.1 = 999999.5.
+        {"wins just below a million", "200", "999996", {0.0f, 0.0f, 0.1f}, "win", 999999},
+        // The free level to 2, its period, then experience 1e-7 x 569.
+        {"a tiny experience", "1", "40", {0.7f, 0.0f, 1e-7f}, "exp", 0},
+    };
+    for (const Case& c : cases) {
+        std::string text = oneOpponent(c.lv, "0", now - 1);
+        text.replace(text.find("win='40.5'"), 10, "win='" + c.win + "'");
+        writeSave(kRank, text);
+        for (float d : c.draws) random->push(d);
+        loadData();
+        pugi::xml_document doc = parse(kRank);
+        pugi::xml_node r = doc.child("at").child("a");
+        const std::string written = r.attribute(c.key).as_string();
+        EXPECT_EQ(written.find('e'), std::string::npos) << c.what << ": " << written;
+        EXPECT_EQ(r.attribute(c.key).as_int(), c.expected) << c.what << ": " << written;
+    }
+}
+
+// A ranking file edited to an absurd level: the power stops at the int range
+// instead of overflowing.
+TEST_F(RankClassTest, PowerOfAnAbsurdLevelStaysInRange) {
+    writeSave(kRank, oneOpponent("2000000000", "0", now - 1));
+    loadData();
+    pugi::xml_document doc = parse(kRank);
+    pugi::xml_node r = doc.child("at").child("a");
+    EXPECT_EQ(r.attribute("lv").as_int(), 2000000000);
+    EXPECT_EQ(r.attribute("lc").as_int(), INT_MAX);
+    ASSERT_FALSE(player().rankEntries.empty());
+    EXPECT_EQ(player().rankEntries.front()->lc, INT_MAX);
 }
 
 TEST_F(RankClassTest, ThePlayersOwnEntryIsListedUnlessItSortsLast) {
