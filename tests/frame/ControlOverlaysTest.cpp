@@ -208,4 +208,30 @@ TEST_F(ControlOverlayTest, DialogLeftOpenAcrossAScreenChangeLeavesTheNewScreenAl
     EXPECT_FALSE(roster->enabled);
 }
 
+// The overlays sit at the screens' offset, so that they too are laid out in
+// the 800 x 480 design space on any window.
+TEST_F(ControlOverlayTest, OverlaysArePlacedLikeTheScreens) {
+    start({1280, 720});
+    for (int i = 0; i < 150; ++i) player().texts.push_back("t");
+    screenAt(12);
+    control->openDialog(1, "message", "");
+    control->openDoor();
+    control->openSuccess(0, "done", "");
+    control->openDialog(1, "again", "");
+    for (int tag : {100, 200, 300}) {
+        SCOPED_TRACE(tag);
+        eng::Node* overlay = control->childByTag(tag);
+        ASSERT_NE(overlay, nullptr);
+        EXPECT_EQ(overlay->position(), eng::Vec2(240, 120));
+    }
+    // The curtain's bar: 200 x 191 at (400, 220), over everything of the curtain.
+    auto* curtain = dynamic_cast<door*>(control->childByTag(200));
+    ASSERT_TRUE(curtain && curtain->bar);
+    EXPECT_EQ(curtain->bar->position(), eng::Vec2(400, 220));
+    EXPECT_EQ(curtain->bar->contentSize(), eng::Size(200, 191));
+    EXPECT_EQ(curtain->bar->localZ(), 1500);
+    EXPECT_EQ(curtain->bar->type, 1);
+    EXPECT_EQ(curtain->bar->max, 100);
+}
+
 }  // namespace
