@@ -43,6 +43,10 @@ std::string trim(const std::string& s) {
     return s.substr(a, b - a + 1);
 }
 
+// Larger numbers are no sensible frame count, time, model or point, and would
+// not fit the integers they become.
+constexpr double kLargest = 1e9;
+
 bool number(const std::string& word, double& out) {
     const char* end = word.data() + word.size();
     auto r = std::from_chars(word.data(), end, out);
@@ -120,6 +124,10 @@ bool ScriptRunner::parseLine(const std::string& raw, std::optional<ScriptCommand
                 error = word + ": \"" + arg + "\" is not a number";
                 return false;
             }
+            if (std::fabs(v) > kLargest) {
+                error = word + ": \"" + arg + "\" is out of range";
+                return false;
+            }
             if (syntax->integers && v != std::floor(v)) {
                 error = word + ": \"" + arg + "\" is not a whole number";
                 return false;
@@ -163,9 +171,12 @@ bool ScriptRunner::parse(std::istream& in, std::vector<ScriptCommand>& out, std:
     return true;
 }
 
-void ScriptRunner::frame() {
+// Once the game has quit no more frames run; the next line reports it.
+bool ScriptRunner::frame() {
+    if (eng::Stage::get().quitRequested()) return false;
     if (hooks_.frame) hooks_.frame();
     else eng::Stage::get().advance(eng::Stage::get().frameInterval());
+    return true;
 }
 
 bool ScriptRunner::execute(const ScriptCommand& c, std::string& error) {
@@ -175,11 +186,11 @@ bool ScriptRunner::execute(const ScriptCommand& c, std::string& error) {
     };
     switch (c.kind) {
         case Kind::Frames:
-            for (long i = 0; i < static_cast<long>(c.numbers[0]); ++i) frame();
+            for (long i = 0; i < static_cast<long>(c.numbers[0]) && frame(); ++i) {}
             return true;
         case Kind::Seconds: {
             long n = static_cast<long>(std::ceil(c.numbers[0] / stage.frameInterval() - 1e-6));
-            for (long i = 0; i < n; ++i) frame();
+            for (long i = 0; i < n && frame(); ++i) {}
             return true;
         }
         case Kind::Tap:

@@ -54,6 +54,6 @@ public:
     static bool visibleText(const std::string& text);
 
 private:
-    void frame();
+    bool frame();  // false, and no frame, once the game has quit
     Hooks hooks_;
 };

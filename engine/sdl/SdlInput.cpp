@@ -33,12 +33,15 @@ Vec2 SdlInput::fromNormalised(float x, float y) const {
     return {x * w.w, (1.0f - y) * w.h};
 }
 
+bool SdlInput::fingerHolds(int id) const {
+    for (auto& [f, t] : fingers_)
+        if (t.first == id) return true;
+    return false;
+}
+
 int SdlInput::freeId() const {
-    for (int id = 0;; ++id) {
-        bool used = mouseDown_ && id == 0;
-        for (auto& [f, t] : fingers_) used = used || t.first == id;
-        if (!used) return id;
-    }
+    for (int id = 0;; ++id)
+        if (!(mouseDown_ && id == 0) && !fingerHolds(id)) return id;
 }
 
 void SdlInput::cancelAll() {
@@ -66,6 +69,7 @@ void SdlInput::handle(const SDL_Event& e) {
     switch (e.type) {
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || mouseDown_) break;
+            if (fingerHolds(0)) break;  // touch 0 is a finger's now; two touches never share an id
             mouseDown_ = true;
             mouseAt_ = fromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
             stage.touchesBegan({{0, mouseAt_}});

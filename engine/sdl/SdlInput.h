@@ -37,6 +37,7 @@ private:
     Vec2 fromWindow(float x, float y) const;
     Vec2 fromNormalised(float x, float y) const;
     int freeId() const;
+    bool fingerHolds(int id) const;
     void cancelAll();
     void setBackground(bool on);
 

@@ -63,6 +63,12 @@ TEST(ScriptParserTest, RejectsBadLinesWithAReason) {
         {"screenshot", "needs an argument"},
         {"expect-text", "needs an argument"},
         {"expect-model 1.5", "not a whole number"},
+        // Too large to become a frame count, a model number or a point.
+        {"frames 1e20", "out of range"},
+        {"seconds 1e300", "out of range"},
+        {"expect-model 99999999999", "out of range"},
+        {"drag 0 0 10 10 1e12", "out of range"},
+        {"tap -1e39 0", "out of range"},
     };
     for (auto& c : cases) {
         std::optional<ScriptCommand> cmd;
@@ -283,5 +289,14 @@ TEST_F(ScriptRunnerTest, LinesAfterTheGameQuitFail) {
     std::istringstream more("back\nframes 1\n");
     EXPECT_EQ(runner.run(more, "b.txt", err), 1);
     EXPECT_NE(err.str().find("b.txt:1: the game has quit"), std::string::npos) << err.str();
+}
+
+TEST_F(ScriptRunnerTest, NoFramesRunAfterTheGameQuitsDuringThem) {
+    screen->scheduleOnce([](float) { Stage::get().requestQuit(); }, 0.05f, "quit");
+    std::istringstream script("frames 600\nexpect-model 1\n");
+    std::ostringstream err;
+    EXPECT_EQ(runner.run(script, "q.txt", err), 1);
+    EXPECT_LT(Stage::get().frameCount(), 10) << "the frames went on after the game quit";
+    EXPECT_NE(err.str().find("q.txt:2: the game has quit"), std::string::npos) << err.str();
 }
 }  // namespace

@@ -90,6 +90,21 @@ TEST_F(SdlInputTest, FingersKeepTheirOwnIdsWhileDown) {
                               "ended 1 40 50", "ended 0 200 0"}));
 }
 
+TEST_F(SdlInputTest, MouseAndFingersNeverShareATouchId) {
+    sdlevents::pushMouseButton(10, 20, true);
+    sdlevents::pushFinger(9001, 0.5f, 0.5f, 0);  // the mouse holds 0
+    sdlevents::pushMouseButton(10, 20, false);
+    sdlevents::pushFinger(9002, 0.1f, 0.5f, 0);  // 0 is free again
+    sdlevents::pushMouseButton(30, 40, true);    // but a finger holds it: no touch
+    sdlevents::pushMouseMotion(35, 45, true);
+    sdlevents::pushMouseButton(35, 45, false);
+    sdlevents::pushFinger(9002, 0.1f, 0.5f, 2);
+    sdlevents::pushFinger(9001, 0.5f, 0.5f, 2);
+    EXPECT_EQ(pump(), (Events{"began 0 10 80", "began 1 100 50", "ended 0 10 80", "began 0 20 50", "ended 0 20 50",
+                              "ended 1 100 50"}));
+    EXPECT_EQ(input.touchesDown(), 0);
+}
+
 TEST_F(SdlInputTest, EscapeAndBackspaceAreTheBackKey) {
     for (const char* key : {"Escape", "Backspace", "A", "Return"}) sdlevents::pushKeyUp(key);
     EXPECT_EQ(pump(), (Events{"key 6", "key 6"}));
