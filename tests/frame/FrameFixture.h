@@ -25,11 +25,29 @@ public:
     void menuPlayExit() override { hooks.push_back("exit"); }
     void menuOverBegin() override { hooks.push_back("over"); }
     void menuPlayLoad(int step) override { hooks.push_back("load" + std::to_string(step)); }
-    void setArgument(int a) { argument = a; }
+    // The creation calls, with the tag and whether the screen was added yet.
+    void setDelegate(GameplayDelegate* d) override {
+        GameLayer::setDelegate(d);
+        note("delegate");
+    }
+    void setPlayer(PlayerClass* p) override {
+        GameLayer::setPlayer(p);
+        note("player");
+    }
+    void setArgument(int a) {
+        argument = a;
+        note("argument");
+    }
 
     std::vector<bool> enableCalls;
     std::vector<std::string> hooks;
+    std::vector<std::string> creation;
     int argument = -1;
+
+private:
+    void note(const std::string& call) {
+        creation.push_back(call + " tag " + std::to_string(tag()) + (parent() ? " added" : ""));
+    }
 };
 
 // Records the saves instead of writing files.

@@ -93,6 +93,9 @@ TEST_F(ControlTest, ScreenGetsTagDelegatePlayerAndArgument) {
     EXPECT_EQ(screen->player, &player());
     EXPECT_EQ(screen->argument, 42);
     EXPECT_EQ(screen->localZ(), 0);
+    // Tagged first, built by setPlayer, given its argument last, added after.
+    EXPECT_EQ(screen->creation, (std::vector<std::string>{"delegate tag 13", "player tag 13", "argument tag 13"}));
+    EXPECT_EQ(screen->parent(), control.get());
 }
 
 TEST_F(ControlTest, RemoveModelTakesTheFirstAdded) {
