@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "engine/Stage.h"
-#include "frame/GameControl.h"
-#include "frame/GameStart.h"
-#include "frame/PlayerClass.h"
-#include "frame/RankDelegate.h"
-#include "frame/SaveFiles.h"
+#include "frame/control/GameControl.h"
+#include "frame/save/GameStart.h"
+#include "frame/records/PlayerClass.h"
+#include "frame/control/RankDelegate.h"
+#include "frame/save/SaveFiles.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "engine/Stage.h"
-#include "frame/AppDelegate.h"
-#include "frame/GameControl.h"
-#include "frame/SaveFiles.h"
+#include "frame/control/AppDelegate.h"
+#include "frame/control/GameControl.h"
+#include "frame/save/SaveFiles.h"
 
 // Launch to the title menu, headless, on the shipped assets with a stored
 // language: the twelve loading steps and their fixed bar and fade delays run

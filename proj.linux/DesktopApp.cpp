@@ -17,8 +17,8 @@
 #include "WindowRun.h"
 #include "engine/Services.h"
 #include "engine/Stage.h"
-#include "frame/AppDelegate.h"
-#include "frame/GameControl.h"
+#include "frame/control/AppDelegate.h"
+#include "frame/control/GameControl.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <cstring>
 
 #include "engine/Stage.h"
-#include "frame/Catalogue.h"
-#include "frame/PlayerClass.h"
-#include "frame/RankDelegate.h"
-#include "frame/SaveDocument.h"
+#include "frame/records/Catalogue.h"
+#include "frame/records/PlayerClass.h"
+#include "frame/control/RankDelegate.h"
+#include "frame/save/SaveDocument.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 
 #include "engine/Layer.h"
 #include "engine/Stage.h"
-#include "frame/GameControl.h"
-#include "frame/ModelTable.h"
-#include "frame/PlayerClass.h"
+#include "frame/control/GameControl.h"
+#include "frame/control/ModelTable.h"
+#include "frame/records/PlayerClass.h"
 
 // A screen that only records what the controller asks of it.
 class ProbeScreen : public GameLayer {

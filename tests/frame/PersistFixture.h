@@ -13,11 +13,11 @@
 #include <pugixml.hpp>
 
 #include "engine/Stage.h"
-#include "frame/GameControl.h"
-#include "frame/GameStart.h"
-#include "frame/PlayerClass.h"
-#include "frame/RankDelegate.h"
-#include "frame/SaveFiles.h"
+#include "frame/control/GameControl.h"
+#include "frame/save/GameStart.h"
+#include "frame/records/PlayerClass.h"
+#include "frame/control/RankDelegate.h"
+#include "frame/save/SaveFiles.h"
 
 // The ranking's delegate, as the save-slot screen is: it forwards to the controller.
 class ForwardingRankDelegate : public RankDelegate {

@@ -11,10 +11,10 @@
 #include "engine/Label.h"
 #include "engine/Menu.h"
 #include "engine/Stage.h"
-#include "frame/AppDelegate.h"
-#include "frame/GameControl.h"
-#include "frame/PlayerClass.h"
-#include "frame/SaveFiles.h"
+#include "frame/control/AppDelegate.h"
+#include "frame/control/GameControl.h"
+#include "frame/records/PlayerClass.h"
+#include "frame/save/SaveFiles.h"
 
 // The real game, headless, on the shipped assets: a fresh writable directory
 // whose settings file outlives a relaunch, recording audio and host bridge,

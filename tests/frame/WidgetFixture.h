@@ -9,10 +9,10 @@
 #include "engine/Layer.h"
 #include "engine/Menu.h"
 #include "engine/Stage.h"
-#include "frame/ActionDelegate.h"
-#include "frame/GameplayDelegate.h"
-#include "frame/HeroObject.h"
-#include "frame/ItemObject.h"
+#include "frame/control/ActionDelegate.h"
+#include "frame/control/GameplayDelegate.h"
+#include "frame/records/HeroObject.h"
+#include "frame/records/ItemObject.h"
 
 // Frames of known sizes for the widgets under test.
 inline const char* kWidgetSheet = R"(<sheet>

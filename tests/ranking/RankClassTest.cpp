@@ -1,7 +1,7 @@
 #include <climits>
 #include <set>
 
-#include "frame/Catalogue.h"
+#include "frame/records/Catalogue.h"
 #include "frame/PersistFixture.h"
 #include "ranking/RankClass.h"
 

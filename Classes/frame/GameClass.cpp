@@ -1,7 +1,0 @@
-#include "frame/GameClass.h"
-
-GameClass::~GameClass() {
-    removals.clear();
-    playerShots.clear();
-    foeShots.clear();
-}

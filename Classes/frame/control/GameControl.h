@@ -1,0 +1,82 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "frame/control/GameLayer.h"
+#include "frame/control/GameplayDelegate.h"
+#include "frame/save/SaveFiles.h"
+
+class PlayerClass;
+class door;
+
+// The one controller layer: owns the player state, creates, switches and
+// removes the screens by model number and serves them.
+class GameControl : public GameLayer, public GameplayDelegate {
+public:
+    static eng::Ptr<GameControl> create();
+    bool init() override;
+    ~GameControl() override;
+
+    // ---- GameplayDelegate ----------------------------------------------------
+    int getExp(int level) override;
+    std::string getText(int id) override;
+    eng::Vec2 getPointScale(eng::Vec2 windowPoint) override;
+    void openSound(const std::string& file) override;
+    eng::Ptr<HeroObject> getHero(const HeroObjectOpen* entry) override;
+    eng::Ptr<ItemObject> getItem(const ItemObjectOpen* entry) override;
+    int getItIndexBag() override;
+    int getCountHero() override;
+    bool openQuest(int index) override;
+    void saveData(const eng::RefList<DataObject>& characters) override;
+    void saveHero(const eng::RefList<HeroObject>& heroes) override;
+    void saveItem(const eng::RefList<ItemObject>& items) override;
+    void saveLevel(const eng::RefList<LevelObject>& levels) override;
+    void saveQuest(const eng::RefList<QuestObject>& quests) override;
+    void saveWorld(const eng::RefList<WorldObject>& worlds) override;
+    void addModel(int model, int argument = 0) override;
+    void removeModel(int model, bool flagA = false, bool flagB = false) override;
+    void sendModel(int model) override;
+    void sendEnable(bool on) override;
+    void openDialog(int kind, const std::string& line1, const std::string& line2) override;
+    void closeDialog() override;
+    void openSuccess(int code, const std::string& line1, const std::string& line2) override;
+    void openDoor() override;
+    void okDoor() override;
+    void loadDoor(int step, int total) override;
+    void loadOkDoor(int step) override;
+    void closeDoor() override;
+
+    // True when no owned hero (item) has that instance id.
+    bool checkHoId(int hoid) const;
+    bool checkItId(int itid) const;
+
+    // Replaces the writer of the save files.
+    void setSaveFiles(std::unique_ptr<SaveFiles> saves);
+
+    std::string className() const override { return "GameControl"; }
+
+    int currentModel = 0;
+    float designScaleX = 1;
+    float designScaleY = 1;
+
+    // Overlays: the message dialog, the loading curtain and the success notice.
+    static constexpr int kDialogTag = 100;
+    static constexpr int kDialogZ = 100;
+    static constexpr int kCurtainTag = 200;
+    static constexpr int kCurtainZ = 101;
+    static constexpr int kNoticeTag = 300;
+    static constexpr int kNoticeZ = 500;
+
+private:
+    GameLayer* screenOf(int model) const;
+    void place(eng::Node* node) const;
+    door* curtain() const;
+
+    // The screen under the message dialog and whether closing gives it back
+    // its enabled state.
+    int dialogModel_ = -1;
+    bool dialogRestores_ = true;
+
+    std::unique_ptr<PlayerClass> ownedPlayer_;
+    std::unique_ptr<SaveFiles> saves_ = std::make_unique<SaveFiles>();
+};

@@ -1,0 +1,1 @@
+#include "frame/control/GameplayDelegate.h"

@@ -1,0 +1,39 @@
+#include "frame/control/ModelTable.h"
+
+#include <map>
+#include <utility>
+
+#include "frame/startup/createchar.h"
+#include "frame/startup/loading.h"
+#include "frame/startup/menu.h"
+
+namespace {
+
+// One row per screen, for example
+//   {3, screenRow<citymain>},
+//   {7, screenRowWith<shop, &shop::setType>},
+const std::map<int, ScreenFactory>& rows() {
+    static const std::map<int, ScreenFactory> table = {
+        {0, screenRow<loading>},
+        {1, screenRow<menu>},
+        {2, screenRow<createchar>},
+    };
+    return table;
+}
+
+std::map<int, ScreenFactory>& testRows() {
+    static std::map<int, ScreenFactory> table;
+    return table;
+}
+
+}  // namespace
+
+const ScreenFactory* ModelTable::find(int model) {
+    if (auto it = testRows().find(model); it != testRows().end()) return &it->second;
+    if (auto it = rows().find(model); it != rows().end()) return &it->second;
+    return nullptr;
+}
+
+void ModelTable::setTestRow(int model, ScreenFactory factory) { testRows()[model] = std::move(factory); }
+
+void ModelTable::clearTestRows() { testRows().clear(); }

@@ -1,0 +1,1 @@
+#include "frame/control/RankDelegate.h"

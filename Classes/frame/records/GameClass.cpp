@@ -1,0 +1,7 @@
+#include "frame/records/GameClass.h"
+
+GameClass::~GameClass() {
+    removals.clear();
+    playerShots.clear();
+    foeShots.clear();
+}

@@ -1,0 +1,353 @@
+#include "frame/save/GameStart.h"
+
+#include <climits>
+
+#include "engine/Stage.h"
+#include "frame/records/Catalogue.h"
+#include "frame/control/GameplayDelegate.h"
+#include "frame/records/PlayerClass.h"
+#include "frame/save/SaveDocument.h"
+#include "frame/save/SaveFiles.h"
+#include "ranking/RankClass.h"
+
+namespace {
+
+constexpr const char* kHeroCatalogue = "zendrahero.xml";
+constexpr const char* kItemCatalogue = "zendraitem.xml";
+constexpr const char* kSkillCatalogue = "zendraskill.xml";
+
+// Hero stats by hero type 1..5.
+constexpr int kHeroStats[5][8] = {
+    {50, 0, 1000, 50, 50, 10, 30, 40},
+    {0, 50, 300, 10, 50, 40, 35, 50},
+    {0, 30, 600, 30, 40, 170, 30, 50},
+    {20, 10, 400, 30, 30, 150, 50, 10},
+    {10, 40, 500, 20, 50, 50, 40, 30},
+};
+
+int at(pugi::xml_node row, const char* key) { return row.attribute(key).as_int(); }
+
+int atLeast(int v, int floor) { return v < floor ? floor : v; }
+
+bool hasRows(const SaveDocument& file) { return !file.root(SaveFiles::kRoot).child(SaveFiles::kRow).empty(); }
+
+// Level, quest or world file of the character: when missing, a copy of the
+// template is written (a template that cannot be read gives no rows and no
+// file, so a later start can still make the copy).
+void copyTemplateIfMissing(SaveDocument& file, const std::string& name, const char* templateName) {
+    if (file.state != SaveDocument::State::Missing) return;
+    if (file.loadShipped(templateName) == SaveDocument::State::Parsed) file.saveWritable(name);
+    else eng::logf("template %s cannot be read; %s is not made", templateName, name.c_str());
+}
+
+}  // namespace
+
+// ---- catalogues ------------------------------------------------------------------
+
+void GameStart::getHeroInfo(HeroObjectOpen* e, int upc1, int upc2, int upc3, int upc4, int upc5, int upc6, int upc7,
+                            int upc8) {
+    e->upc1 = upc1;
+    e->upc2 = upc2;
+    e->upc3 = upc3;
+    e->upc4 = upc4;
+    e->upc5 = upc5;
+    e->upc6 = upc6;
+    e->upc7 = upc7;
+    e->upc8 = upc8;
+}
+
+void GameStart::getItemInfo(ItemObjectOpen* e, int upc1, int upc2, int upc3, int upc4, int upc5, int upc6, int upc7,
+                            int upc8) {
+    e->upc1 = upc1;
+    e->upc2 = upc2;
+    e->upc3 = upc3;
+    e->upc4 = upc4;
+    e->upc5 = upc5;
+    e->upc6 = upc6;
+    e->upc7 = upc7;
+    e->upc8 = upc8;
+}
+
+void GameStart::deriveHero(HeroObjectOpen& e) {
+    if (e.type >= 1 && e.type <= 5) {
+        const int* s = kHeroStats[e.type - 1];
+        getHeroInfo(&e, s[0], s[1], s[2], s[3], s[4], s[5], s[6], s[7]);
+    }
+    e.km1 = 3 * e.id - 2;
+    e.km2 = 3 * e.id - 1;
+    e.km3 = 3 * e.id;
+    e.km4 = 0;
+    e.lc = 5 * e.star;
+}
+
+void GameStart::deriveItem(ItemObjectOpen& e) {
+    const int s = e.star;
+    const int id = e.id;
+    const int type = e.type;
+    if (type <= 6) {
+        // Equipment: stats by slot type (types 0 and below skip the table).
+        switch (type) {
+        case 1:
+            if (id <= 5) getItemInfo(&e, 6 * s, 0, 0, 0, 0, 1, s + 5, s + 5);
+            else if (id <= 10) getItemInfo(&e, 0, 6 * s, 0, 0, 0, 1, s + 5, s + 5);
+            else getItemInfo(&e, 4 * s, 3 * s, 0, 0, 0, 1, s + 5, s + 5);
+            break;
+        case 2: getItemInfo(&e, s, s, 5 * s, 1, 1, 0, 2, 2 * s); break;
+        case 3: getItemInfo(&e, 5 * s, s, 6 * s, 5 * s, 1, 0, 2, 2); break;
+        case 4: getItemInfo(&e, 0, 0, 15 * s, 5 * s, 5 * s, 0, 0, 0); break;
+        case 5: getItemInfo(&e, s, s, 5 * s, 1, 1, 0, 2 * s, 2); break;
+        case 6: getItemInfo(&e, s, 5 * s, 6 * s, 1, 5 * s, 0, 2, 2); break;
+        default: break;
+        }
+        if (s >= 4 && type != 1) e.upc3 += 10 * s;
+        if (s >= 5 && type != 4) {
+            const int extra = type == 1 ? 13 : 3;
+            e.upc1 += extra;
+            e.upc2 += extra;
+        }
+        if (s >= 4) {
+            e.priceom = 100 * s;
+            e.priceog = 0;
+        } else {
+            e.priceom = 0;
+            e.priceog = 500 * s;
+        }
+    } else if (type == 7) {
+        e.upc1 = 20 * (id - 40);
+        if (s <= 3) {
+            e.priceom = 0;
+            e.priceog = 20 * id * s;
+        } else {
+            e.priceom = 60 * (id - 40) * (s - 3) + 20 * s;
+            e.priceog = 0;
+        }
+    } else if (type == 8) {
+        const int d = id - 50;
+        getItemInfo(&e, 7 * d, 7 * d, 50 * d, 2 * d + 5, 2 * d + 5, 2, 2, 2);
+        e.priceom = 5 * id + s * (10 * (id - 10) + id);
+        e.priceog = 0;
+    } else if (type == 9) {
+        if (s <= 3) {
+            e.priceom = 0;
+            e.priceog = 2000;
+        } else {
+            e.priceom = 10 * s;
+            e.priceog = 0;
+        }
+    } else if (type == 10) {
+        if (id <= 103) {
+            e.upc1 = 150 * s + 30;
+            e.upc3 = 5;
+            e.upc4 = 1;
+        } else if (id <= 105) {
+            e.upc1 = 0;
+            e.upc2 = 10 * s + 20;
+            e.upc3 = 2;
+        } else if (id <= 107) {
+            e.upc1 = 100 * s + 20;
+            e.upc2 = 7 * s + 10;
+            e.upc3 = 5;
+            e.upc4 = 3;
+        } else if (id == 108) {
+            e.upc1 = 10 * s + 70;
+            e.upc2 = 5;
+            e.upc3 = 4;
+        } else if (id == 109) {
+            e.upc1 = 2;
+            e.upc2 = 1800;
+            e.upc3 = 0;
+        }
+        if (id == 109) {
+            e.priceom = 150;
+            e.priceog = 0;
+        } else {
+            e.priceom = 0;
+            e.priceog = 200 * s + 100;
+        }
+    }
+
+    switch (e.bonus) {
+    case 1:
+        e.upc1 = atLeast(2 * e.upc1, 50);
+        e.upc3 *= 3;
+        e.priceom *= 2;
+        break;
+    case 3:
+        e.upc2 = atLeast(2 * e.upc2, 50);
+        e.upc3 *= 3;
+        e.priceom *= 2;
+        break;
+    case 2:
+        e.upc1 = atLeast(static_cast<int>(static_cast<float>(e.upc1) * 1.25f), 35);
+        e.upc2 = atLeast(static_cast<int>(static_cast<float>(e.upc2) * 1.25f), 35);
+        e.upc3 *= 3;
+        e.priceom *= 2;
+        break;
+    default:
+        break;
+    }
+    e.lc = 5 * s;
+    e.price = 2 * s + id;
+}
+
+void GameStart::readHeroCatalogue(PlayerClass& player) {
+    player.heroCatalogue.clear();
+    SaveDocument file;
+    file.loadShipped(kHeroCatalogue);
+    const char* name = SaveFiles::nameKey(player.language);
+    for (pugi::xml_node row : file.root(SaveFiles::kRoot).children(SaveFiles::kRow)) {
+        eng::Ptr<HeroObjectOpen> e = HeroObjectOpen::create();
+        if (!e) continue;
+        e->id = at(row, "id");
+        e->lc = at(row, "lc");
+        e->type = at(row, "type");
+        e->setName(row.attribute(name).as_string());
+        e->setAname(row.attribute("aname").as_string());
+        e->star = at(row, "star");
+        e->price = at(row, "price");
+        e->priceom = at(row, "priceom");
+        e->priceog = at(row, "priceog");
+        deriveHero(*e);
+        player.heroCatalogue.push(e);
+    }
+}
+
+void GameStart::readItemCatalogue(PlayerClass& player) {
+    player.itemCatalogue.clear();
+    SaveDocument file;
+    file.loadShipped(kItemCatalogue);
+    const char* name = SaveFiles::nameKey(player.language);
+    for (pugi::xml_node row : file.root(SaveFiles::kRoot).children(SaveFiles::kRow)) {
+        eng::Ptr<ItemObjectOpen> e = ItemObjectOpen::create();
+        if (!e) continue;
+        e->id = at(row, "id");
+        e->lc = at(row, "lc");
+        e->bonus = at(row, "bonus");
+        e->setName(row.attribute(name).as_string());
+        e->type = at(row, "type");
+        e->star = at(row, "star");
+        e->priceom = at(row, "priceom");
+        e->priceog = at(row, "priceog");
+        e->price = at(row, "price");
+        getItemInfo(e.get(), at(row, "upc1"), at(row, "upc2"), at(row, "upc3"), at(row, "upc4"), at(row, "upc5"),
+                    at(row, "upc6"), at(row, "upc7"), at(row, "upc8"));
+        deriveItem(*e);
+        player.itemCatalogue.push(e);
+    }
+}
+
+void GameStart::readSkillCatalogue(PlayerClass& player) {
+    player.skillCatalogue.clear();
+    SaveDocument file;
+    file.loadShipped(kSkillCatalogue);
+    const char* name = SaveFiles::nameKey(player.language);
+    const char* des = SaveFiles::desKey(player.language);
+    for (pugi::xml_node row : file.root(SaveFiles::kRoot).children(SaveFiles::kRow)) {
+        eng::Ptr<SkillObject> e = SkillObject::create();
+        if (!e) continue;
+        e->id = at(row, "id");
+        e->type = at(row, "type");
+        e->typedes = at(row, "typedes");
+        e->setName(row.attribute(name).as_string());
+        e->setDes(row.attribute(des).as_string());
+        e->money = at(row, "money");
+        e->gold = at(row, "gold");
+        e->upc1 = at(row, "upc1");
+        e->upc2 = at(row, "upc2");
+        e->upc3 = at(row, "upc3");
+        e->upc4 = at(row, "upc4");
+        e->mana = at(row, "mana");
+        e->timer = at(row, "timer");
+        player.skillCatalogue.push(e);
+    }
+}
+
+// ---- the start ---------------------------------------------------------------------
+
+GameStart::Result GameStart::start(PlayerClass& player, GameplayDelegate& control, RankDelegate& ranking) {
+    DataObject* character = player.currentData;
+    if (!character) {
+        eng::logf("start refused: no character chosen");
+        return Result::NoCharacter;
+    }
+    const int id = character->id;
+
+    readHeroCatalogue(player);
+    readItemCatalogue(player);
+    readSkillCatalogue(player);
+
+    const std::string heroName = SaveFiles::heroFile(id);
+    const std::string itemName = SaveFiles::itemFile(id);
+    const std::string questName = SaveFiles::questFile(id);
+    const std::string levelName = SaveFiles::levelFile(id);
+    const std::string worldName = SaveFiles::worldFile(id);
+    SaveDocument heroes, items, quests, levels, worlds;
+    heroes.loadWritable(heroName);
+    items.loadWritable(itemName);
+    quests.loadWritable(questName);
+    levels.loadWritable(levelName);
+    worlds.loadWritable(worldName);
+    for (const SaveDocument* f : {&heroes, &items, &quests, &levels, &worlds}) {
+        if (f->unreadable()) {
+            eng::logf("start refused: %s cannot be parsed", f->path.c_str());
+            return Result::UnreadableSave;
+        }
+    }
+
+    // A hero file without rows has no main hero: the character is new.
+    const bool newHeroes = !hasRows(heroes);
+    const bool newItems = items.state == SaveDocument::State::Missing;
+    const int ordinary = control.getCountHero();
+    HeroObjectOpen* ownHero = id > 0 && id <= INT_MAX - ordinary ? Catalogue::hero(player, ordinary + id) : nullptr;
+    HeroObjectOpen* firstHero = Catalogue::hero(player, id);
+    bool shortCatalogue = newHeroes && (!ownHero || !firstHero);
+    if (newItems)
+        for (const BagEntry& b : kStartingBag) shortCatalogue = shortCatalogue || !Catalogue::item(player, b.position + 1);
+    if (shortCatalogue) {
+        eng::logf("start refused: the catalogues are too short for a new character (%d heroes, %d items)",
+                  player.heroCatalogue.count(), player.itemCatalogue.count());
+        return Result::ShortCatalogue;
+    }
+
+    player.ownedHeroes.clear();
+    player.ownedItems.clear();
+    player.bagScratch.clear();
+    player.levels.clear();
+    player.quests.clear();
+    player.worlds.clear();
+
+    if (newHeroes) {
+        for (HeroObjectOpen* entry : {ownHero, firstHero})
+            if (eng::Ptr<HeroObject> hero = control.getHero(entry)) player.ownedHeroes.push(hero.get());
+        control.saveHero(player.ownedHeroes);
+    } else {
+        SaveFiles::readHeroes(heroes, player);
+    }
+
+    if (newItems) {
+        for (const BagEntry& b : kStartingBag) {
+            eng::Ptr<ItemObject> item = control.getItem(Catalogue::item(player, b.position + 1));
+            if (!item) continue;
+            item->count = b.count;
+            player.ownedItems.push(item.get());
+        }
+        control.saveItem(player.ownedItems);
+    } else {
+        SaveFiles::readItems(items, player);
+    }
+
+    copyTemplateIfMissing(quests, questName, SaveFiles::kQuestTemplate);
+    SaveFiles::readQuests(quests, player);
+    copyTemplateIfMissing(levels, levelName, SaveFiles::kLevelTemplate);
+    SaveFiles::readLevels(levels, player);
+    copyTemplateIfMissing(worlds, worldName, SaveFiles::kWorldTemplate);
+    SaveFiles::readWorlds(worlds, player);
+
+    RankClass rank;
+    rank.setDelegate(&ranking);
+    rank.setPlayer(&player);
+    rank.loadData();
+
+    player.gameLoaded = true;
+    return Result::Started;
+}

@@ -1,0 +1,91 @@
+#pragma once
+#include <string>
+
+#include "engine/Ref.h"
+#include "frame/save/SaveDocument.h"
+
+class DataObject;
+class HeroObject;
+class ItemObject;
+class LevelObject;
+class PlayerClass;
+class QuestObject;
+class WorldObject;
+
+// Writes the current character's save files. Every save of the game goes
+// through here; the readers of the same files live here too.
+//
+// Two write forms: heroes and items are rewritten whole from their list; the
+// save slots, levels, quests and worlds are updated in place, where only the
+// attributes the file already has are set. A file that exists but does not
+// parse is never written over (the save is logged and dropped), and every
+// write goes through a temporary file renamed over the old one.
+class SaveFiles {
+public:
+    // Settings keys.
+    static constexpr const char* kLanguageKey = "zendralang";  // int: 0 not chosen, 1 English, 2 Vietnamese
+    static constexpr const char* kSoundKey = "zendrasound";    // bool
+
+    // Shipped files.
+    static constexpr const char* kTextTable = "zendratext.xml";
+    static constexpr const char* kSlotTemplate = "zendradata.xml";
+    static constexpr const char* kLevelTemplate = "zendralv.xml";
+    static constexpr const char* kQuestTemplate = "zendraquest.xml";
+    static constexpr const char* kWorldTemplate = "zendraworld.xml";
+
+    // Files of the writable directory; the leading backslash is part of the name.
+    static constexpr const char* kSlotFile = "\\zendradata.xml";
+    static std::string heroFile(int characterId);   // "\zendrahero_%d.xml"
+    static std::string itemFile(int characterId);   // "\zendraitem_%d.xml"
+    static std::string levelFile(int characterId);  // "\zendralv1_%d.xml"
+    static std::string questFile(int characterId);  // "\zendraquest3_%d.xml"
+    static std::string worldFile(int characterId);  // "\zendraworld3_%d.xml"
+
+    // Roots of the rows.
+    static constexpr const char* kRoot = "at";
+    static constexpr const char* kLevelRoot = "atlv";
+    static constexpr const char* kRow = "a";
+
+    // The attribute that holds a name or a description in the language:
+    // English ("nameen", "desen") for language 1, Vietnamese otherwise.
+    static const char* nameKey(int language);
+    static const char* desKey(int language);
+
+    virtual ~SaveFiles() = default;
+
+    // The current character's row of the save-slot file, after copying the
+    // main hero's level and experience into the character.
+    virtual void saveData(PlayerClass& player, const eng::RefList<DataObject>& characters);
+    virtual void saveHero(PlayerClass& player, const eng::RefList<HeroObject>& heroes);
+    virtual void saveItem(PlayerClass& player, const eng::RefList<ItemObject>& items);
+    // Update every row whose record the list has; a missing file is first made
+    // again from its template.
+    virtual void saveLevel(PlayerClass& player, const eng::RefList<LevelObject>& levels);
+    virtual void saveQuest(PlayerClass& player, const eng::RefList<QuestObject>& quests);
+    virtual void saveWorld(PlayerClass& player, const eng::RefList<WorldObject>& worlds);
+
+    // ---- readers ------------------------------------------------------------
+    // Empties `texts` and fills it from the shipped text table in the player's
+    // language.
+    static void readTexts(PlayerClass& player);
+    // Empties `characters` (and clears `currentData`) and fills it from the
+    // save-slot file, which the first run makes from the template; sets
+    // `adsOn`. An unreadable save-slot file gives no characters and is left
+    // as it is.
+    static SaveDocument::State readSlots(PlayerClass& player);
+    // Append the rows of a loaded per-character file to the player's list;
+    // names are taken in the player's language.
+    static void readHeroes(const SaveDocument& file, PlayerClass& player);
+    static void readItems(const SaveDocument& file, PlayerClass& player);
+    static void readLevels(const SaveDocument& file, PlayerClass& player);
+    static void readQuests(const SaveDocument& file, PlayerClass& player);
+    static void readWorlds(const SaveDocument& file, PlayerClass& player);
+
+    // The save-slot template as the first run writes it: `upc1` 10, `upc2`
+    // 200, `upc3` and `upc4` 0 in every row that has them.
+    static SaveDocument::State loadSlotTemplate(SaveDocument& out);
+    // A per-character file of the update form: the file when it exists,
+    // otherwise its shipped template. False (logged) when there is nothing
+    // that may be written back.
+    static bool openForUpdate(SaveDocument& out, const std::string& name, const char* templateName);
+};

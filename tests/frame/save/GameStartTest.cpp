@@ -1,0 +1,267 @@
+#include <array>
+#include <sstream>
+
+#include "frame/PersistFixture.h"
+
+namespace {
+
+using GameStartTest = PersistTest;
+
+// Every field of a record, so that two reads can be compared whole.
+std::string describe(const HeroObject& h) {
+    std::ostringstream o;
+    o << h.id << ' ' << h.lc << ' ' << h.lv << ' ' << h.exp << ' ' << h.addition << ' ' << h.hoid << ' ' << h.count
+      << ' ' << h.status << ' ' << h.hontuong << ' ' << h.upc1 << ' ' << h.upc2 << ' ' << h.upc3 << ' ' << h.upc4
+      << ' ' << h.upc5 << ' ' << h.upc6 << ' ' << h.upc7 << ' ' << h.upc8 << ' ' << h.km1 << ' ' << h.km2 << ' '
+      << h.km3 << ' ' << h.km4 << ' ' << h.skc1 << ' ' << h.skc2 << ' ' << h.skc3 << ' ' << h.skc4 << ' '
+      << h.timerice << ' ' << h.timewater;
+    return o.str();
+}
+std::string describe(const ItemObject& i) {
+    std::ostringstream o;
+    o << i.id << ' ' << i.lc << ' ' << i.lv << ' ' << i.addition << ' ' << i.itid << ' ' << i.count << ' ' << i.upc1
+      << ' ' << i.upc2 << ' ' << i.upc3 << ' ' << i.upc4 << ' ' << i.upc5 << ' ' << i.upc6 << ' ' << i.upc7 << ' '
+      << i.upc8 << ' ' << i.hoid << ' ' << i.indexbag;
+    return o.str();
+}
+std::string describe(const LevelObject& l) {
+    std::ostringstream o;
+    o << l.id << ' ' << l.mid << ' ' << l.midg << ' ' << l.name << ' ' << l.lvr << ' ' << l.timegift << ' ' << l.xgift
+      << ' ' << l.ygift << ' ' << l.it1 << ' ' << l.it2 << ' ' << l.it3 << ' ' << l.it4 << ' ' << l.it5;
+    return o.str();
+}
+std::string describe(const QuestObject& q) {
+    std::ostringstream o;
+    o << q.id << ' ' << q.name << ' ' << q.it1 << ' ' << q.it2 << ' ' << q.it3 << ' ' << q.gold << ' ' << q.itc1
+      << ' ' << q.itc2 << ' ' << q.itc3 << ' ' << q.isok << ' ' << q.isget;
+    return o.str();
+}
+std::string describe(const WorldObject& w) {
+    std::ostringstream o;
+    o << w.id << ' ' << w.type << ' ' << w.lvr << ' ' << w.name << ' ' << w.timetype << ' ' << w.__x << ' ' << w.__y;
+    return o.str();
+}
+std::string describe(const DataObject& d) {
+    std::ostringstream o;
+    o << d.id << ' ' << d.map << ' ' << d.__x << ' ' << d.__y << ' ' << d.hoa << ' ' << d.lc << ' ' << d.name << ' '
+      << d.role << ' ' << d.lv << ' ' << d.exp << ' ' << d.lvplay << ' ' << d.money << ' ' << d.gold << ' ' << d.win
+      << ' ' << d.lost << ' ' << d.upc1 << ' ' << d.upc2 << ' ' << d.upc3 << ' ' << d.upc4 << ' ' << d.upc5 << ' '
+      << d.upc6 << ' ' << d.upc7 << ' ' << d.upc8 << ' ' << d.km1 << ' ' << d.km2 << ' ' << d.km3 << ' ' << d.km4
+      << ' ' << d.skc1 << ' ' << d.skc2 << ' ' << d.skc3 << ' ' << d.skc4 << ' ' << d.vip << ' ' << d.vip1 << ' '
+      << d.vip2 << ' ' << d.vip3 << ' ' << d.vip4 << ' ' << d.it1 << ' ' << d.it2 << ' ' << d.it3 << ' ' << d.it4
+      << ' ' << d.it5 << ' ' << d.it6 << ' ' << d.countnapvl << ' ' << d.isgiftnap << ' ' << d.timesummond1 << ' '
+      << d.timesummond2 << ' ' << d.timephoban << ' ' << d.timerank;
+    return o.str();
+}
+template <class T>
+std::vector<std::string> describeAll(const eng::RefList<T>& list) {
+    std::vector<std::string> out;
+    for (T* r : list) out.push_back(describe(*r));
+    return out;
+}
+
+std::string catalogue(int rows, const char* extra) {
+    std::string text = "<at>";
+    for (int id = 1; id <= rows; ++id)
+        text += "<a id='" + std::to_string(id) + "' type='1' star='1' " + extra + "/>";
+    return text + "</at>";
+}
+
+TEST_F(GameStartTest, ANewCharacterGetsItsStartingSetAndItsFiles) {
+    ASSERT_EQ(startSlot(2), GameStart::Result::Started);
+    PlayerClass& p = player();
+    EXPECT_TRUE(p.gameLoaded);
+
+    ASSERT_EQ(p.ownedHeroes.count(), 2);
+    EXPECT_EQ(p.ownedHeroes.atInt(0)->id, 11);  // the main hero: the character's own
+    EXPECT_EQ(p.ownedHeroes.atInt(1)->id, 2);
+    EXPECT_EQ(p.ownedHeroes.atInt(0)->lv, 1);
+
+    const int ids[] = {2, 6, 11, 17, 27, 41, 42, 43, 102, 105, 109, 110, 111};
+    const int counts[] = {1, 1, 1, 1, 1, 3, 4, 5, 5, 5, 2, 5, 5};
+    ASSERT_EQ(p.ownedItems.count(), 13);
+    for (int i = 0; i < 13; ++i) {
+        EXPECT_EQ(p.ownedItems.atInt(i)->id, ids[i]);
+        EXPECT_EQ(p.ownedItems.atInt(i)->count, counts[i]);
+        EXPECT_EQ(p.ownedItems.atInt(i)->indexbag, i);
+    }
+
+    const std::vector<std::string> expected = {"\\zendradata.xml",    "\\zendrahero_2.xml",   "\\zendraitem_2.xml",
+                                               "\\zendralv1_2.xml",   "\\zendraquest3_2.xml", "\\zendrarank9.xml",
+                                               "\\zendraworld3_2.xml"};
+    EXPECT_EQ(savedFiles(), expected);
+    EXPECT_EQ(p.levels.count(), 10);
+    EXPECT_EQ(p.quests.count(), 10);
+    EXPECT_EQ(p.worlds.count(), 6);
+    EXPECT_EQ(p.rankEntries.count(), 30);  // the template's opponents, the lowest of 31 dropped
+    EXPECT_EQ(p.currentData->timerank, now + 3600);
+}
+
+TEST_F(GameStartTest, ASecondStartReadsBackWhatWasSaved) {
+    ASSERT_EQ(startSlot(2), GameStart::Result::Started);
+    PlayerClass& p = player();
+    HeroObject* main = p.ownedHeroes.front();
+    main->lv = 5;
+    main->exp = 33;
+    main->status = 4;
+    main->timerice = 3000000000u;
+    ItemObject* worn = p.ownedItems.atInt(1);
+    worn->addition = 2;
+    worn->hoid = main->hoid;
+    worn->indexbag = -1;
+    p.levels.front()->mid = 3;
+    p.levels.front()->timegift = now + 50;
+    p.quests.atInt(2)->isok = true;
+    p.worlds.atInt(1)->type = 2;
+    p.worlds.atInt(1)->timetype = now + 60;
+    p.currentData->gold = 123456;
+    p.currentData->setName("Người Chơi");
+    control->saveData(p.characters);
+    control->saveHero(p.ownedHeroes);
+    control->saveItem(p.ownedItems);
+    control->saveLevel(p.levels);
+    control->saveQuest(p.quests);
+    control->saveWorld(p.worlds);
+
+    for (HeroObject* h : p.ownedHeroes) h->count = 0;  // not kept in the file
+    const auto heroes = describeAll(p.ownedHeroes), items = describeAll(p.ownedItems),
+               levels = describeAll(p.levels), quests = describeAll(p.quests), worlds = describeAll(p.worlds);
+    const std::string data = describe(*p.currentData);
+    const int heroCount = p.heroCatalogue.count(), itemCount = p.itemCatalogue.count(),
+              skillCount = p.skillCatalogue.count();
+
+    boot();
+    ASSERT_EQ(startSlot(2), GameStart::Result::Started);
+    EXPECT_EQ(describe(*player().currentData), data);
+    EXPECT_EQ(describeAll(player().ownedHeroes), heroes);
+    EXPECT_EQ(describeAll(player().ownedItems), items);
+    EXPECT_EQ(describeAll(player().levels), levels);
+    EXPECT_EQ(describeAll(player().quests), quests);
+    EXPECT_EQ(describeAll(player().worlds), worlds);
+    EXPECT_EQ(player().heroCatalogue.count(), heroCount);
+    EXPECT_EQ(player().itemCatalogue.count(), itemCount);
+    EXPECT_EQ(player().skillCatalogue.count(), skillCount);
+
+    // Starting the same slot again in the same run reads each catalogue once.
+    ASSERT_EQ(startSlot(2), GameStart::Result::Started);
+    EXPECT_EQ(player().heroCatalogue.count(), heroCount);
+    EXPECT_EQ(player().itemCatalogue.count(), itemCount);
+}
+
+TEST_F(GameStartTest, AHeroFileWithoutRowsStartsANewCharacter) {
+    writeSave(SaveFiles::heroFile(1), "<?xml version=\"1.0\"?>\n<at />\n");
+    ASSERT_EQ(startSlot(1), GameStart::Result::Started);
+    ASSERT_EQ(player().ownedHeroes.count(), 2);
+    EXPECT_EQ(player().ownedHeroes.atInt(0)->id, 10);
+    EXPECT_EQ(player().ownedHeroes.atInt(1)->id, 1);
+    EXPECT_EQ(rowCount(parse(SaveFiles::heroFile(1)), "at"), 2);
+}
+
+TEST_F(GameStartTest, AMissingItemFileGivesTheStartingBagAgainAndKeepsTheHeroes) {
+    ASSERT_EQ(startSlot(1), GameStart::Result::Started);
+    for (HeroObject* h : player().ownedHeroes) h->count = 0;  // not kept in the file
+    const auto heroes = describeAll(player().ownedHeroes);
+    std::filesystem::remove(path(SaveFiles::itemFile(1)));
+    player().gameLoaded = false;
+    boot();
+    ASSERT_EQ(startSlot(1), GameStart::Result::Started);
+    EXPECT_EQ(describeAll(player().ownedHeroes), heroes);
+    EXPECT_EQ(player().ownedItems.count(), 13);
+    EXPECT_EQ(rowCount(parse(SaveFiles::itemFile(1)), "at"), 13);
+}
+
+// Too short a catalogue refuses a new character and writes nothing; a
+// character that needs nothing from the starting set still starts.
+TEST_F(GameStartTest, ShortCataloguesRefuseOnlyWhatTheyCannotMake) {
+    struct Case { int heroes, items; int slot; bool existing; GameStart::Result result; };
+    const Case cases[] = {
+        {11, 111, 3, false, GameStart::Result::ShortCatalogue},  // no hero 12
+        {12, 110, 1, false, GameStart::Result::ShortCatalogue},  // no item 111
+        {10, 111, 1, false, GameStart::Result::Started},         // slot 1 needs heroes 10 and 1
+        {5, 40, 2, true, GameStart::Result::Started},            // the files are there already
+    };
+    for (const Case& c : cases) {
+        if (c.existing) {
+            ASSERT_EQ(startSlot(c.slot), GameStart::Result::Started);
+        }
+        shipFile("zendrahero.xml", catalogue(c.heroes, ""));
+        shipFile("zendraitem.xml", catalogue(c.items, ""));
+        const std::vector<std::string> before = savedFiles();
+        const std::string slots = readSave(SaveFiles::kSlotFile);
+        player().gameLoaded = false;
+        EXPECT_EQ(startSlot(c.slot), c.result) << c.heroes << " heroes, " << c.items << " items";
+        EXPECT_EQ(player().gameLoaded, c.result == GameStart::Result::Started);
+        if (c.result != GameStart::Result::Started) {
+            EXPECT_EQ(savedFiles(), before);
+            EXPECT_EQ(readSave(SaveFiles::kSlotFile), slots);
+        }
+        for (const std::string& f : savedFiles()) std::filesystem::remove(path(f));
+        std::filesystem::remove_all(assetDir);
+        assetDir.clear();
+        eng::Stage::get().files().setAssetRoots({ZENDRA_ASSETS});
+        SaveFiles::readSlots(player());
+    }
+}
+
+// The derivation examples of the catalogue rules.
+TEST_F(GameStartTest, CatalogueEntriesDeriveTheirStatsAndPrices) {
+    struct Case {
+        const char* what;
+        bool hero;
+        int type, id, star, bonus;
+        std::array<int, 8> upc;
+        int priceom, priceog, lc, price;
+    };
+    const Case cases[] = {
+        {"hero t3", true, 3, 4, 2, 0, {0, 30, 600, 30, 40, 170, 30, 50}, 0, 0, 10, 0},
+        {"t1 id3 s2", false, 1, 3, 2, 0, {12, 0, 0, 0, 0, 1, 7, 7}, 0, 1000, 10, 7},
+        {"t2 id20 s5 bonus1", false, 2, 20, 5, 1, {50, 8, 225, 1, 1, 0, 2, 10}, 1000, 0, 25, 30},
+        {"t1 id12 s5 bonus2", false, 1, 12, 5, 2, {41, 35, 0, 0, 0, 1, 10, 10}, 1000, 0, 25, 22},
+        {"t2 id18 s3 bonus2", false, 2, 18, 3, 2, {35, 35, 45, 1, 1, 0, 2, 6}, 0, 1500, 15, 24},  // both at the floor
+        {"t7 id43 s5", false, 7, 43, 5, 0, {60, 0, 0, 0, 0, 0, 0, 0}, 460, 0, 25, 53},
+        {"t7 id43 s2", false, 7, 43, 2, 0, {60, 0, 0, 0, 0, 0, 0, 0}, 0, 1720, 10, 47},
+        {"t8 id55 s4", false, 8, 55, 4, 0, {35, 35, 250, 15, 15, 2, 2, 2}, 2295, 0, 20, 63},
+        {"t10 id104 s3", false, 10, 104, 3, 0, {0, 50, 2, 0, 0, 0, 0, 0}, 0, 700, 15, 110},
+        {"t10 id109 s3", false, 10, 109, 3, 0, {2, 1800, 0, 0, 0, 0, 0, 0}, 150, 0, 15, 115},
+        {"t9 s2", false, 9, 62, 2, 0, {0, 0, 0, 0, 0, 0, 0, 0}, 0, 2000, 10, 66},
+        {"t9 s4", false, 9, 64, 4, 0, {0, 0, 0, 0, 0, 0, 0, 0}, 40, 0, 20, 72},
+    };
+    for (const Case& c : cases) {
+        std::array<int, 8> got{};
+        int priceom, priceog, lc, price;
+        if (c.hero) {
+            eng::Ptr<HeroObjectOpen> e = HeroObjectOpen::create();
+            e->type = c.type;
+            e->id = c.id;
+            e->star = c.star;
+            e->lc = 99;  // replaced
+            GameStart::deriveHero(*e);
+            got = {e->upc1, e->upc2, e->upc3, e->upc4, e->upc5, e->upc6, e->upc7, e->upc8};
+            EXPECT_EQ((std::array<int, 4>{e->km1, e->km2, e->km3, e->km4}), (std::array<int, 4>{10, 11, 12, 0}));
+            priceom = e->priceom;
+            priceog = e->priceog;
+            lc = e->lc;
+            price = e->price;
+        } else {
+            eng::Ptr<ItemObjectOpen> e = ItemObjectOpen::create();
+            e->type = c.type;
+            e->id = c.id;
+            e->star = c.star;
+            e->bonus = c.bonus;
+            e->lc = e->price = 99;  // replaced
+            GameStart::deriveItem(*e);
+            got = {e->upc1, e->upc2, e->upc3, e->upc4, e->upc5, e->upc6, e->upc7, e->upc8};
+            priceom = e->priceom;
+            priceog = e->priceog;
+            lc = e->lc;
+            price = e->price;
+        }
+        EXPECT_EQ(got, c.upc) << c.what;
+        EXPECT_EQ(priceom, c.priceom) << c.what;
+        EXPECT_EQ(priceog, c.priceog) << c.what;
+        EXPECT_EQ(lc, c.lc) << c.what;
+        EXPECT_EQ(price, c.price) << c.what;
+    }
+}
+
+}  // namespace
