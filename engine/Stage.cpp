@@ -116,6 +116,7 @@ void Stage::dispatchTouches(int phase, const std::vector<Touch>& touches) {
             }
             if (owner) touchOwners_[t.id] = owner;
             else unclaimed.push_back(t);
+            for (auto& [k, m] : modules_) m->touchBegan(owner);
             continue;
         }
         auto it = touchOwners_.find(t.id);

@@ -92,6 +92,8 @@ public:
         virtual ~Module() = default;
         virtual void beginFrame(double /*dt*/) {}  // before actions
         virtual void endFrame(double /*dt*/) {}    // after timers
+        // A touch began; `owner` is the node that took it, null when none did.
+        virtual void touchBegan(Node* /*owner*/) {}
     };
     template <class M>
     M& module() {

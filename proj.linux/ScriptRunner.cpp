@@ -12,6 +12,7 @@
 #include "engine/Menu.h"
 #include "engine/Sprite.h"
 #include "engine/Stage.h"
+#include "engine/TextBox.h"
 
 namespace {
 using Kind = ScriptCommand::Kind;
@@ -34,6 +35,7 @@ const Syntax kSyntax[] = {
     {"dump", Kind::Dump, 0, true, false},
     {"expect-model", Kind::ExpectModel, 1, false, true},
     {"expect-text", Kind::ExpectText, 0, true, false},
+    {"type", Kind::Type, 0, true, false},
 };
 
 std::string trim(const std::string& s) {
@@ -255,6 +257,12 @@ bool ScriptRunner::execute(const ScriptCommand& c, std::string& error) {
         case Kind::ExpectText:
             if (!visibleText(c.text)) {
                 error = "no visible label shows \"" + c.text + "\"";
+                return false;
+            }
+            return true;
+        case Kind::Type:
+            if (!eng::TextBox::typeIntoFocused(c.text)) {
+                error = "type: no text box has the focus";
                 return false;
             }
             return true;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/Stage.h"
+#include "engine/TextBox.h"
 
 namespace eng {
 
@@ -108,9 +109,18 @@ void SdlInput::handle(const SDL_Event& e) {
             stage.touchesEnded({t});
             break;
         }
+        case SDL_TEXTINPUT:
+            TextBox::typeIntoFocused(e.text.text);
+            break;
+        case SDL_KEYDOWN:
+            // On the press, so that a held Backspace repeats.
+            if (e.key.keysym.sym == SDLK_BACKSPACE) TextBox::eraseInFocused();
+            break;
         case SDL_KEYUP: {
             SDL_Keycode k = e.key.keysym.sym;
-            if (k == SDLK_ESCAPE || k == SDLK_BACKSPACE || k == SDLK_AC_BACK) stage.keyReleased(kBackKey);
+            if (k == SDLK_BACKSPACE && TextBox::focusedBox()) break;  // it erased on the press
+            if (k == SDLK_RETURN || k == SDLK_KP_ENTER) TextBox::returnInFocused();
+            else if (k == SDLK_ESCAPE || k == SDLK_BACKSPACE || k == SDLK_AC_BACK) stage.keyReleased(kBackKey);
             break;
         }
         case SDL_QUIT:
@@ -188,13 +198,24 @@ void pushFinger(int64_t finger, float nx, float ny, int phase) {
     push(e);
 }
 
-void pushKeyUp(const std::string& keyName) {
+void pushKeyUp(const std::string& keyName) { pushKey(keyName, false); }
+
+void pushKey(const std::string& keyName, bool down) {
     SDL_Event e{};
-    e.type = SDL_KEYUP;
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
     e.key.windowID = windowId();
-    e.key.state = SDL_RELEASED;
+    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
     e.key.keysym.sym = SDL_GetKeyFromName(keyName.c_str());
     e.key.keysym.scancode = SDL_GetScancodeFromKey(e.key.keysym.sym);
+    push(e);
+}
+
+void pushText(const std::string& utf8) {
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    e.text.windowID = windowId();
+    // SDL's own events carry at most this many bytes; longer text comes in pieces.
+    utf8.copy(e.text.text, sizeof e.text.text - 1);
     push(e);
 }
 

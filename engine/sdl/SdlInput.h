@@ -13,8 +13,9 @@ namespace eng {
 // Turns window events into the stage's input: the left mouse button is touch
 // 0 (press, drag, release); touch-screen fingers keep their own ids for as
 // long as they are down (the lowest free id, so the first finger is 0);
-// Escape and Backspace are the back key (code 6). SDL's y axis points down,
-// the engine's up.
+// Escape and Backspace are the back key (code 6). While a text box has the
+// focus, typed text goes to it, Backspace erases in it (and is no back key)
+// and Return ends its editing. SDL's y axis points down, the engine's up.
 class SdlInput {
 public:
     struct Hooks {
@@ -55,6 +56,8 @@ void pushMouseButton(int x, int y, bool down, bool left = true);
 void pushMouseMotion(int x, int y, bool leftHeld);
 void pushFinger(int64_t finger, float nx, float ny, int phase);  // phase 0 down, 1 motion, 2 up
 void pushKeyUp(const std::string& keyName);                      // SDL key name, e.g. "Escape"
+void pushKey(const std::string& keyName, bool down);
+void pushText(const std::string& utf8);                          // at most 31 bytes
 void pushQuit();
 void pushFocus(bool gained);
 void pushMinimised(bool minimised);

@@ -8,6 +8,7 @@
 #include "engine/Menu.h"
 #include "engine/Sprite.h"
 #include "engine/Stage.h"
+#include "engine/TextBox.h"
 #include "platform/PlatformTestSupport.h"
 
 using namespace eng;
@@ -27,6 +28,7 @@ TEST(ScriptParserTest, ReadsEveryCommand) {
         {"dump tree.txt", Kind::Dump, {}, "tree.txt"},
         {"expect-model -1", Kind::ExpectModel, {-1}, ""},
         {"expect-text Chọn ngôn ngữ  # #1", Kind::ExpectText, {}, "Chọn ngôn ngữ  # #1"},
+        {"type  12345 6&x=y ", Kind::Type, {}, "12345 6&x=y"},
     };
     for (auto& c : cases) {
         std::optional<ScriptCommand> cmd;
@@ -62,6 +64,7 @@ TEST(ScriptParserTest, RejectsBadLinesWithAReason) {
         {"back now", "takes no arguments"},
         {"screenshot", "needs an argument"},
         {"expect-text", "needs an argument"},
+        {"type", "needs an argument"},
         {"expect-model 1.5", "not a whole number"},
         // Too large to become a frame count, a model number or a point.
         {"frames 1e20", "out of range"},
@@ -221,6 +224,18 @@ TEST_F(ScriptRunnerTest, ExpectationsCheckTheModelAndVisibleTexts) {
     ScriptRunner blind;
     std::string error;
     EXPECT_FALSE(exec("expect-model 1", blind, error));
+}
+
+TEST_F(ScriptRunnerTest, TypeGoesToTheFocusedTextBox) {
+    auto box = TextBox::create({200, 40}, "");
+    box->setPosition(400, 400);
+    screen->addChild(box, 30);
+    EXPECT_FALSE(exec("type 12345"));
+    EXPECT_EQ(lastError, "type: no text box has the focus");
+    ASSERT_TRUE(exec("tap 400 400"));
+    ASSERT_TRUE(exec("type 12 a&b=c"));
+    ASSERT_TRUE(exec("type Đ"));
+    EXPECT_EQ(box->text(), "12 a&b=cĐ");
 }
 
 TEST_F(ScriptRunnerTest, ScreenshotsNeedAWindow) {

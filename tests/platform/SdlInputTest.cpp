@@ -2,6 +2,7 @@
 
 #include "engine/Layer.h"
 #include "engine/Stage.h"
+#include "engine/TextBox.h"
 #include "engine/sdl/SdlInput.h"
 #include "engine/sdl/SdlWindow.h"
 #include "platform/PlatformTestSupport.h"
@@ -108,6 +109,27 @@ TEST_F(SdlInputTest, MouseAndFingersNeverShareATouchId) {
 TEST_F(SdlInputTest, EscapeAndBackspaceAreTheBackKey) {
     for (const char* key : {"Escape", "Backspace", "A", "Return"}) sdlevents::pushKeyUp(key);
     EXPECT_EQ(pump(), (Events{"key 6", "key 6"}));
+}
+
+TEST_F(SdlInputTest, AFocusedTextBoxTakesTypedTextBackspaceAndReturn) {
+    auto box = TextBox::create({100, 40}, "");
+    box->setPosition(100, 50);
+    rec->addChild(box);
+    box->focus();
+    sdlevents::pushText("ab");
+    sdlevents::pushText("ư");
+    sdlevents::pushKey("Backspace", true);
+    sdlevents::pushKey("Backspace", false);
+    EXPECT_EQ(pump(), Events{}) << "Backspace erased and was no back key";
+    EXPECT_EQ(box->text(), "ab");
+    sdlevents::pushKeyUp("Return");
+    sdlevents::pushKey("Backspace", true);
+    sdlevents::pushKey("Backspace", false);
+    EXPECT_EQ(pump(), (Events{"key 6"})) << "after Return the box has no focus";
+    EXPECT_EQ(box->text(), "ab");
+    sdlevents::pushText("c");  // nobody has the focus: the text goes nowhere
+    pump();
+    EXPECT_EQ(box->text(), "ab");
 }
 
 TEST_F(SdlInputTest, ClosingTheWindowQuits) {
