@@ -3,6 +3,7 @@
 #include <map>
 #include <utility>
 
+#include "battle/result/over.h"
 #include "frame/startup/createchar.h"
 #include "frame/startup/loading.h"
 #include "frame/startup/menu.h"
@@ -17,6 +18,7 @@ const std::map<int, ScreenFactory>& rows() {
         {0, screenRow<loading>},
         {1, screenRow<menu>},
         {2, screenRow<createchar>},
+        {31, screenRow<over>},
     };
     return table;
 }
