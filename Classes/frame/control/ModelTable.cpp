@@ -4,6 +4,12 @@
 #include <utility>
 
 #include "battle/result/over.h"
+#if __has_include("battle/field/MapClassPlay.h") && __has_include("battle/controls/ControlSkillClass.h") && \
+    __has_include("battle/controls/ControlHpMonter.h") && __has_include("battle/controls/TipClass.h") && \
+    __has_include("battle/controls/ControlMoveClass.h")
+#include "battle/scene/play.h"
+#define ZENDRA_BATTLE_SCENE 1
+#endif
 #include "frame/startup/createchar.h"
 #include "frame/startup/loading.h"
 #include "frame/startup/menu.h"
@@ -18,6 +24,9 @@ const std::map<int, ScreenFactory>& rows() {
         {0, screenRow<loading>},
         {1, screenRow<menu>},
         {2, screenRow<createchar>},
+#ifdef ZENDRA_BATTLE_SCENE
+        {30, screenRow<play>},
+#endif
         {31, screenRow<over>},
     };
     return table;
