@@ -317,7 +317,7 @@ TEST_F(BattleTest, ExperienceGivesOneLevelPerGainAndNeverDoublesALoss) {
     EXPECT_EQ(mainHero->lv, 4);
     EXPECT_EQ(mainHero->exp, need4 + 10);
     EXPECT_EQ(b->expBar->max, need4);
-    EXPECT_EQ(b->expBar->value, need4 + 10);
+    EXPECT_EQ(b->expBar->value, need4);  // the bar stops at its end
     EXPECT_EQ(labelText(b, BattleScene::kLevelTag), "4");
     b->updateExp(1);  // the rest finishes level 4 with the next gain
     EXPECT_EQ(mainHero->lv, 5);
