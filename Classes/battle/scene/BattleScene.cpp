@@ -398,8 +398,9 @@ ItemObject* BattleScene::getItemById(int id) const {
 }
 
 ItemObjectOpen* BattleScene::getItemOpenById(int id) const {
-    ItemObjectOpen* entry = Catalogue::item(*player, id);
-    return entry && entry->id == id ? entry : nullptr;
+    for (int i = 0; i < player->itemCatalogue.count(); ++i)
+        if (player->itemCatalogue.atInt(i)->id == id) return player->itemCatalogue.atInt(i);
+    return nullptr;
 }
 
 void BattleScene::removefinish(eng::Node* node) {
