@@ -1,8 +1,3 @@
-// Built once the battlefield and the battle controls are in the tree.
-#if __has_include("battle/field/MapClassPlay.h") && __has_include("battle/controls/ControlSkillClass.h") && \
-    __has_include("battle/controls/ControlHpMonter.h") && __has_include("battle/controls/TipClass.h") && \
-    __has_include("battle/controls/ControlMoveClass.h")
-
 #include "battle/scene/BattleScene.h"
 
 #include <algorithm>
@@ -692,5 +687,3 @@ void BattleScene::menuGetHeroCallback(eng::Node*) {
 }
 
 void BattleScene::onOpenGilfFinish(eng::Node* node) { node->stopAllActions(); }
-
-#endif

@@ -1,8 +1,3 @@
-// Built once the battlefield and the battle controls are in the tree.
-#if __has_include("battle/field/MapClassPlay.h") && __has_include("battle/controls/ControlSkillClass.h") && \
-    __has_include("battle/controls/ControlHpMonter.h") && __has_include("battle/controls/TipClass.h") && \
-    __has_include("battle/controls/ControlMoveClass.h")
-
 #include "battle/scene/play.h"
 
 #include "battle/field/MapClassPlay.h"
@@ -84,5 +79,3 @@ void play::addMonterStep(float) {
 void play::updateStep(float) { unfreeze(); }
 
 void play::menuPauseCallback(eng::Node*) {}
-
-#endif

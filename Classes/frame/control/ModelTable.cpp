@@ -4,12 +4,7 @@
 #include <utility>
 
 #include "battle/result/over.h"
-#if __has_include("battle/field/MapClassPlay.h") && __has_include("battle/controls/ControlSkillClass.h") && \
-    __has_include("battle/controls/ControlHpMonter.h") && __has_include("battle/controls/TipClass.h") && \
-    __has_include("battle/controls/ControlMoveClass.h")
 #include "battle/scene/play.h"
-#define ZENDRA_BATTLE_SCENE 1
-#endif
 #include "frame/startup/createchar.h"
 #include "frame/startup/loading.h"
 #include "frame/startup/menu.h"
@@ -28,9 +23,7 @@ const std::map<int, ScreenFactory>& rows() {
         {2, screenRow<createchar>},
         {9, screenRow<openrank>},
         {13, screenRowWith<openhero, &openhero::openChar>},
-#ifdef ZENDRA_BATTLE_SCENE
         {30, screenRow<play>},
-#endif
         {31, screenRow<over>},
     };
     return table;

@@ -1,8 +1,3 @@
-// Built once the battlefield and the battle controls are in the tree.
-#if __has_include("battle/field/MapClassPlay.h") && __has_include("battle/controls/ControlSkillClass.h") && \
-    __has_include("battle/controls/ControlHpMonter.h") && __has_include("battle/controls/TipClass.h") && \
-    __has_include("battle/controls/ControlMoveClass.h")
-
 #include <algorithm>
 #include <cmath>
 #include <fstream>
@@ -467,5 +462,3 @@ TEST_F(BattleTest, LookupsTakeTheFirstMatch) {
 }
 
 }  // namespace
-
-#endif
