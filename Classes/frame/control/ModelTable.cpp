@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "battle/result/over.h"
+#include "battle/scene/play.h"
 #include "economy/openquest.h"
 #include "economy/openvip.h"
 #include "frame/startup/createchar.h"
@@ -26,6 +27,7 @@ const std::map<int, ScreenFactory>& rows() {
         {10, screenRow<openvip>},
         {11, screenRow<openquest>},
         {13, screenRowWith<openhero, &openhero::openChar>},
+        {30, screenRow<play>},
         {31, screenRow<over>},
     };
     return table;
