@@ -51,6 +51,10 @@ public:
     static constexpr int kXexpIconTag = 109;
     static constexpr int kMaskTag = 552;
     static constexpr int kAutoLabelTag = 10;
+    static constexpr int kTalkTag = 444;  // talk bubble of a tapped rival
+    // A unit fires only while its side has at most this many shots in flight.
+    static constexpr int kPlayerShotCap = 12;
+    static constexpr int kFoeShotCap = 10;
     // The new-hero popup: mask, banner, armature, type icon, name, stat list, menu.
     static constexpr int kPopupMaskTag = 47, kPopupBannerTag = 48, kPopupArmatureTag = 49, kPopupTypeTag = 50,
                          kPopupNameTag = 51, kPopupListTag = 52, kPopupMenuTag = 53;
@@ -249,10 +253,6 @@ protected:
     // Moves the unit's gauge (child tag 11) to its hp.
     static void showUnitHp(MonterObject* unit);
     void addTip(const std::string& text, int colour);
-
-    static constexpr int kTalkTag = 444;
-    static constexpr int kPlayerShotCap = 12;
-    static constexpr int kFoeShotCap = 10;
 
 private:
     void scheduleSteps();
