@@ -57,10 +57,10 @@ eng::Vec2 centreOf(int tx, int ty, int rows) {
     return {static_cast<float>(tx * kGrid + kGrid / 2), static_cast<float>((rows - 1 - ty) * kGrid + kGrid / 2)};
 }
 
-// A drawn number in [0, n); a random source that answers 1 still lands inside.
+// A drawn number in [0, n); a product that rounds up to n counts as 0.
 int pick(int n) {
-    int k = static_cast<int>(eng::random().next01() * static_cast<float>(n));
-    return std::clamp(k, 0, n - 1);
+    const int k = static_cast<int>(eng::random().next01() * static_cast<float>(n));
+    return k >= n || k < 0 ? 0 : k;
 }
 
 int rollWait() { return static_cast<int>(eng::random().next01() * 100 + 50); }
@@ -122,7 +122,9 @@ void MapClassPlay::physicWorld(bool) {
     b2Body* walls = physics->CreateBody(&wallDef);
     const b2Vec2 edges[4][2] = {
         {{0, 0}, {0, hm}}, {{wm, 0}, {wm, hm}}, {{0, 0}, {wm, 0}}, {{0, hm}, {wm, hm}}};
+    // An empty map (missing or broken file) gets no walls: edges of no length.
     for (const auto& e : edges) {
+        if (wm <= 0 || hm <= 0) break;
         b2EdgeShape edge;
         edge.SetTwoSided(e[0], e[1]);
         walls->CreateFixture(&edge, 0.0f);
