@@ -65,11 +65,11 @@ public:
     // 1 rewrites the gold label, 3 the level label; anything else nothing.
     void setModel(int which);
 
-    // ---- ActionDelegate ------------------------------------------------------
+    // ---- ActionDelegate (the controls' answers are not handled yet) ----------
     void actionDelegate(int code, int value) override;
     std::string getText(int id) override;
 
-    // ---- the two steps (every frame, every second) ----------------------------
+    // ---- the two steps (every frame, every second); not built yet -------------
     void update(float dt) override;
     virtual void updateSecond(float dt);
 
@@ -171,6 +171,7 @@ protected:
     void addPortraitButton(eng::Menu& menu);
     void addSoundButton(eng::Menu& menu);
     void addMenuButton(eng::Menu& menu, const std::string& frame, eng::Vec2 at, eng::NodeFn press);
+    // The Auto and sound buttons; their answers are not built yet.
     virtual void menuAutoCallback(eng::Node* sender);
     virtual void menuSoundCallback(eng::Node* sender);
 

@@ -19,6 +19,7 @@ public:
     void addMonterStep(float dt);
     void updateStep(float dt);
 
+    // The pause button; the pause menu and the way out are not built yet.
     virtual void menuPauseCallback(eng::Node* sender);
 
     std::string className() const override { return "play"; }
