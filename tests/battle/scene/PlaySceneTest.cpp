@@ -74,6 +74,7 @@ TEST_F(BattleTest, DoubleExperienceMarkKeepsAnExpiryOfNow) {
 
 TEST_F(BattleTest, CameraIsClampedAtBuild) {
     // Whatever post the character draws, the map still covers the screen.
+    int clamped = 0;
     for (int run = 0; run < 6; ++run) {
         SCOPED_TRACE(run);
         control->removeModel(30);
@@ -82,12 +83,15 @@ TEST_F(BattleTest, CameraIsClampedAtBuild) {
         MapClassPlay& f = *b->battlefield;
         const eng::Size size = f.container->contentSize();
         const eng::Vec2 at = f.mainUnit->position();
-        const int wantX = std::clamp(int(size.w / 2 - at.x + 400), f.minX, f.maxX);
-        const int wantY = std::clamp(int(size.h / 2 - at.y + 240), f.minY, f.maxY);
+        const int rawX = int(size.w / 2 - at.x + 400), rawY = int(size.h / 2 - at.y + 240);
+        const int wantX = std::clamp(rawX, f.minX, f.maxX);
+        const int wantY = std::clamp(rawY, f.minY, f.maxY);
+        clamped += wantX != rawX || wantY != rawY;
         EXPECT_EQ(f.cameraX, wantX);
         EXPECT_EQ(f.cameraY, wantY);
         EXPECT_EQ(f.container->position(), eng::Vec2(float(wantX), float(wantY)));
     }
+    EXPECT_GT(clamped, 0);  // some posts lie nearer an edge than half the screen
 }
 
 TEST_F(BattleTest, EveryBattleCountsItsGoldFromNothing) {
