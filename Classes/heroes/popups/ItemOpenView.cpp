@@ -25,6 +25,7 @@ void ItemOpenView::setItem(ItemObjectOpen* e) {
     }
     eng::Ptr<eng::MenuItem> buy =
         makeButton("btnormal_dis.png", kBuyText, 208, 45, [this](eng::Node* s) { menuBuyCallback(s); });
+    buy->setEnabled(entry != nullptr);
     buyButton = buy.get();
     finish({buy.get()});
 }
