@@ -75,9 +75,14 @@ protected:
         worn->upc2 = 6;
         worn->upc7 = 2;
         int cell = 0;
-        for (int id : {2, 13, 24, 4}) ownItem(id, 1000 + cell, cell++)->addition = cell % 3;
-        for (auto [id, n] : {std::pair{42, 5}, {45, 2}, {101, 9}, {110, 3}, {111, 1}}) ownItem(id, 1000 + cell, cell++, n);
-        ownItem(3 + 60, 1000 + cell, cell, 4);  // the hero's souls
+        for (int id : {2, 13, 24, 4}) {
+            ownItem(id, 1000 + cell, cell)->addition = cell % 3;
+            ++cell;
+        }
+        for (auto [id, n] : {std::pair{42, 5}, {45, 2}, {101, 9}, {110, 3}, {111, 1}, {3 + 60, 4}}) {
+            ownItem(id, 1000 + cell, cell, n);  // the last: the hero's souls
+            ++cell;
+        }
     }
 
     // The right-hand panel's frame, as the roster draws it behind a panel.
