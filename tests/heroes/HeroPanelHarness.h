@@ -21,6 +21,8 @@
 #include "frame/records/ItemObjectOpen.h"
 #include "frame/records/PlayerClass.h"
 #include "frame/records/SkillObject.h"
+#include "frame/save/GameStart.h"
+#include "frame/save/SaveFiles.h"
 #include "heroes/panels/HeroPanel.h"
 #include "heroes/popups/ItemPopup.h"
 
@@ -137,6 +139,53 @@ protected:
         }
     }
 
+    // The shipped English texts and catalogues in place of the small ones.
+    void useShippedData() {
+        player.language = 1;
+        SaveFiles::readTexts(player);
+        GameStart::readHeroCatalogue(player);
+        GameStart::readItemCatalogue(player);
+        GameStart::readSkillCatalogue(player);
+        owner.texts = &player.texts;
+    }
+
+    // The fixture hero: catalogue id 3 at level 12 with points spent, two
+    // skills learned, +2, wearing item 5 at +3 (`fixtureWorn`), with a bag of
+    // four pieces of equipment in cells 0..3, five stacks in 4..8 and four of
+    // its souls in cell 9. 5000 gold and 20 xu.
+    HeroObject* fixtureHero() {
+        data().gold = 5000;
+        data().money = 20;
+        HeroObject* h = ownHero(3, 12);
+        h->upc1 = 146;
+        h->upc3 = 1320;
+        h->upc4 = 34;
+        h->upc5 = 21;
+        h->upc7 = 5;
+        h->km1 = 4;
+        h->km3 = 3;
+        h->skc1 = 5;
+        h->skc2 = 2;
+        h->addition = 2;
+        fixtureWorn = ownItem(5, 900, -1);
+        fixtureWorn->hoid = h->hoid;
+        fixtureWorn->addition = 3;
+        fixtureWorn->lc = 40;
+        fixtureWorn->upc1 = 18;
+        fixtureWorn->upc2 = 6;
+        fixtureWorn->upc7 = 2;
+        int cell = 0;
+        for (int id : {2, 13, 24, 4}) {
+            ownItem(id, 1000 + cell, cell)->addition = cell % 3;
+            ++cell;
+        }
+        for (auto [id, n] : {std::pair{42, 5}, {45, 2}, {101, 9}, {110, 3}, {111, 1}, {3 + 60, 4}}) {
+            ownItem(id, 1000 + cell, cell, n);
+            ++cell;
+        }
+        return h;
+    }
+
     // An owned hero of catalogue id `id` at level `lv`.
     HeroObject* ownHero(int id, int lv, int hoid = 0) {
         eng::Ptr<HeroObject> h = HeroObject::create();
@@ -217,4 +266,5 @@ protected:
     eng::ScriptedRandom* random = nullptr;
     PlayerClass player;
     PanelOwner owner;
+    ItemObject* fixtureWorn = nullptr;
 };

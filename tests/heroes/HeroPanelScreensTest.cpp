@@ -11,8 +11,6 @@
 
 #include "engine/sdl/SdlRenderer.h"
 #include "engine/sdl/SdlWindow.h"
-#include "frame/save/GameStart.h"
-#include "frame/save/SaveFiles.h"
 #include "heroes/HeroPanelHarness.h"
 #include "heroes/panels/HeroBag.h"
 #include "heroes/panels/HeroInfo.h"
@@ -29,60 +27,20 @@ protected:
     void SetUp() override {
         platformtest::useDummyDrivers();
         HeroPanelHarness::SetUp();
-        player.language = 1;
-        SaveFiles::readTexts(player);
-        GameStart::readHeroCatalogue(player);
-        GameStart::readItemCatalogue(player);
-        GameStart::readSkillCatalogue(player);
-        ASSERT_GE(player.itemCatalogue.count(), 111);
-        owner.texts = &player.texts;
+        useShippedData();
         std::string error;
         window = eng::SdlWindow::open({800, 480, "zendra", true}, error);
         ASSERT_TRUE(window) << error;
         renderer = std::make_unique<eng::SdlRenderer>(*window);
         eng::Stage::get().setRenderer(renderer.get());
-        fixture();
+        hero = fixtureHero();
+        worn = fixtureWorn;
     }
     void TearDown() override {
         eng::Stage::get().setRenderer(nullptr);
         renderer.reset();
         window.reset();
         HeroPanelHarness::TearDown();
-    }
-
-    // A level-12 hero of catalogue id 3 with points spent, skills learned and
-    // souls, wearing one sword; a bag of equipment and stacks.
-    void fixture() {
-        data().gold = 5000;
-        data().money = 20;
-        hero = ownHero(3, 12);
-        hero->upc1 = 146;
-        hero->upc2 = 0;
-        hero->upc3 = 1320;
-        hero->upc4 = 34;
-        hero->upc5 = 21;
-        hero->upc7 = 5;
-        hero->km1 = 4;
-        hero->km3 = 3;
-        hero->skc1 = 5;
-        hero->skc2 = 2;
-        hero->addition = 2;
-        worn = ownItem(5, 900, -1);
-        worn->hoid = hero->hoid;
-        worn->addition = 3;
-        worn->lc = 40;
-        worn->upc1 = 18;
-        worn->upc2 = 6;
-        worn->upc7 = 2;
-        int cell = 0;
-        for (int id : {2, 13, 24, 4}) {
-            ownItem(id, 1000 + cell, cell)->addition = cell % 3;
-            ++cell;
-        }
-        for (auto [id, n] : {std::pair{42, 5}, {45, 2}, {101, 9}, {110, 3}, {111, 1}, {3 + 60, 4}}) {
-            ownItem(id, 1000 + cell, cell, n);  // the last: the hero's souls
-            ++cell;
-        }
     }
 
     // The right-hand panel's frame, as the roster draws it behind a panel.
