@@ -4,6 +4,8 @@
 #include <utility>
 
 #include "battle/result/over.h"
+#include "economy/openquest.h"
+#include "economy/openvip.h"
 #include "frame/startup/createchar.h"
 #include "frame/startup/loading.h"
 #include "frame/startup/menu.h"
@@ -21,6 +23,8 @@ const std::map<int, ScreenFactory>& rows() {
         {1, screenRow<menu>},
         {2, screenRow<createchar>},
         {9, screenRow<openrank>},
+        {10, screenRow<openvip>},
+        {11, screenRow<openquest>},
         {13, screenRowWith<openhero, &openhero::openChar>},
         {31, screenRow<over>},
     };

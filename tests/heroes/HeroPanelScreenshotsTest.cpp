@@ -22,7 +22,7 @@
 
 namespace {
 
-class HeroPanelScreens : public HeroPanelHarness {
+class HeroPanelScreenshots : public HeroPanelHarness {
 protected:
     void SetUp() override {
         platformtest::useDummyDrivers();
@@ -75,39 +75,39 @@ protected:
     ItemObject* worn = nullptr;
 };
 
-TEST_F(HeroPanelScreens, Bag) {
+TEST_F(HeroPanelScreenshots, Bag) {
     backdrop();
     HeroBag* bag = openPanel<HeroBag>(hero);
     bag->updateControlBag(player.ownedItems.at(5), 1);  // as the forge marks what it holds
     shoot("hero-bag.png");
 }
 
-TEST_F(HeroPanelScreens, Stats) {
+TEST_F(HeroPanelScreenshots, Stats) {
     backdrop();
     openPanel<HeroInfo>(hero);
     shoot("hero-stats.png");
 }
 
-TEST_F(HeroPanelScreens, Skills) {
+TEST_F(HeroPanelScreenshots, Skills) {
     backdrop();
     openPanel<HeroSkill>(hero);
     shoot("hero-skills.png");
 }
 
-TEST_F(HeroPanelScreens, Upgrade) {
+TEST_F(HeroPanelScreenshots, Upgrade) {
     backdrop();
     openPanel<HeroUpgrade>(hero);
     shoot("hero-upgrade.png");
 }
 
-TEST_F(HeroPanelScreens, OwnedItem) {
+TEST_F(HeroPanelScreenshots, OwnedItem) {
     backdrop();
     openPanel<HeroBag>(hero);
     openPopup<ItemView>(worn, ItemView::kUnequip);
     shoot("item-view.png");
 }
 
-TEST_F(HeroPanelScreens, CatalogueItem) {
+TEST_F(HeroPanelScreenshots, CatalogueItem) {
     openPopup<ItemOpenView>(player.itemCatalogue.at(4));
     shoot("item-open-view.png");
 }
