@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "battle/result/over.h"
+#include "economy/topup/opennapthe.h"
 #include "frame/startup/createchar.h"
 #include "frame/startup/loading.h"
 #include "frame/startup/menu.h"
@@ -18,6 +19,7 @@ const std::map<int, ScreenFactory>& rows() {
         {0, screenRow<loading>},
         {1, screenRow<menu>},
         {2, screenRow<createchar>},
+        {14, screenRow<opennapthe>},
         {31, screenRow<over>},
     };
     return table;
