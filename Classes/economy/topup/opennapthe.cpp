@@ -57,13 +57,13 @@ constexpr const char* kDenominations[] = {"10K=500 xu",    "20K=1200 xu",   "50K
                                           "100K=6200 xu",  "200K=13000 xu", "500K=35000 xu"};
 
 std::string formatted(const char* pattern, const std::string& s) {
-    char buffer[200];
+    char buffer[512];
     std::snprintf(buffer, sizeof buffer, pattern, s.c_str());
     return buffer;
 }
 
 std::string formatted(const char* pattern, int n) {
-    char buffer[64];
+    char buffer[512];
     std::snprintf(buffer, sizeof buffer, pattern, n);
     return buffer;
 }
