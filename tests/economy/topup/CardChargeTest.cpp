@@ -200,4 +200,14 @@ TEST_F(GatewayConfigTest, AnythingIncompleteOrOddIsNoConfiguration) {
     EXPECT_TRUE(eng::logger().contains("the top-up is not set up"));
 }
 
+TEST_F(GatewayConfigTest, TheShippedExampleIsValidAndPointsNowhere) {
+    std::optional<GatewayConfig> c = GatewayConfig::load(std::string(ZENDRA_SOURCE_DIR) + "/docs/gateway.example.xml");
+    ASSERT_TRUE(c);
+    const std::string suffix = ".invalid";
+    EXPECT_TRUE(c->gatewayHost.ends_with(suffix)) << c->gatewayHost;
+    for (const std::string* v : {&c->merchantAccount, &c->payerEmail})
+        EXPECT_TRUE(v->ends_with(suffix)) << *v;
+    EXPECT_TRUE(c->caFile.empty());
+}
+
 }  // namespace
