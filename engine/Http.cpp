@@ -19,9 +19,12 @@ std::vector<std::pair<uint64_t, HttpResponse>> OfflineTransport::poll() { return
 HttpClient::HttpClient() : transport_(std::make_unique<OfflineTransport>()) {}
 
 void HttpClient::setTransport(std::unique_ptr<HttpTransport> t) {
-    // Transfers of the old transport can no longer end: their owners wait on
-    // handles that will never complete, so drop them as cancelled.
-    pending_.clear();
+    for (const auto& [h, entry] : pending_) {
+        HttpResponse r;
+        r.result = HttpResponse::Result::ConnectionFailed;
+        r.error = "transport replaced";
+        orphaned_.emplace_back(h, std::move(r));
+    }
     transport_ = t ? std::move(t) : std::make_unique<OfflineTransport>();
 }
 
@@ -37,7 +40,9 @@ void HttpClient::cancel(Handle h) {
 }
 
 void HttpClient::deliver() {
-    for (auto& [h, response] : transport_->poll()) {
+    std::vector<std::pair<Handle, HttpResponse>> ended = std::exchange(orphaned_, {});
+    for (auto& report : transport_->poll()) ended.push_back(std::move(report));
+    for (auto& [h, response] : ended) {
         auto it = pending_.find(h);
         if (it == pending_.end()) continue;  // cancelled, or already completed
         Done done = std::move(it->second.second);

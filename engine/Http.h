@@ -81,6 +81,8 @@ public:
     using Handle = uint64_t;  // 0 is never a request
 
     HttpClient();
+    // Replaces the transport (null: the offline one). Requests of the old one
+    // can no longer end there: each fails to connect on the next frame.
     void setTransport(std::unique_ptr<HttpTransport> t);
     HttpTransport& transport() { return *transport_; }
 
@@ -96,6 +98,7 @@ public:
 private:
     std::unique_ptr<HttpTransport> transport_;
     std::map<Handle, std::pair<std::string, Done>> pending_;  // handle -> (tag, completion)
+    std::vector<std::pair<Handle, HttpResponse>> orphaned_;    // left behind by a replaced transport
     Handle next_ = 1;
 };
 

@@ -33,7 +33,6 @@ struct CurlTransport::Transfer {
     std::string body;
     size_t cap = 0;
     bool overflow = false;
-    char error[CURL_ERROR_SIZE] = {};
 
     ~Transfer() {
         if (easy) curl_easy_cleanup(easy);
@@ -83,6 +82,10 @@ void CurlTransport::start(uint64_t id, const HttpRequest& request) {
     bool ok = curl_easy_setopt(e, CURLOPT_URL, request.url.c_str()) == CURLE_OK;
     ok = ok && curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "https") == CURLE_OK;
     ok = ok && curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L) == CURLE_OK;
+    // A connection of its own: on a reused one that the peer had closed,
+    // libcurl would send the request a second time.
+    ok = ok && curl_easy_setopt(e, CURLOPT_FRESH_CONNECT, 1L) == CURLE_OK;
+    ok = ok && curl_easy_setopt(e, CURLOPT_FORBID_REUSE, 1L) == CURLE_OK;
     ok = ok && curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L) == CURLE_OK;
     ok = ok && curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L) == CURLE_OK;
     if (ok && !request.caFile.empty()) {
@@ -95,7 +98,6 @@ void CurlTransport::start(uint64_t id, const HttpRequest& request) {
     ok = ok && curl_easy_setopt(e, CURLOPT_TIMEOUT, request.timeoutSeconds > 0 ? request.timeoutSeconds : 60L) == CURLE_OK;
     ok = ok && curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Transfer::write) == CURLE_OK;
     ok = ok && curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get()) == CURLE_OK;
-    ok = ok && curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->error) == CURLE_OK;
     ok = ok && curl_easy_setopt(e, CURLOPT_PRIVATE, reinterpret_cast<void*>(static_cast<uintptr_t>(id))) == CURLE_OK;
     if (ok && request.method == "POST") {
         ok = curl_easy_setopt(e, CURLOPT_POST, 1L) == CURLE_OK &&

@@ -17,8 +17,9 @@ namespace eng {
 //
 // Every transfer is HTTPS only, verifies the peer's certificate chain and
 // host name (an untrusted certificate ends in ConnectionFailed), never
-// follows a redirect, never retries, always has both time-outs and stops
-// reading at the reply cap. Only the URL without its query reaches errors.
+// follows a redirect, never retries (nor reuses a connection, where libcurl
+// would resend), always has both time-outs and stops reading at the reply
+// cap. The reported errors are libcurl's short texts: no request data.
 class CurlTransport : public HttpTransport {
 public:
     CurlTransport();

@@ -99,6 +99,19 @@ TEST_F(HttpClientTest, ACompletionMaySendTheNextRequest) {
     EXPECT_EQ(transport->started.back().second.tag, "next");
 }
 
+TEST_F(HttpClientTest, RequestsLeftByAReplacedTransportStillEndOnce) {
+    HttpClient::Handle a = send("old");
+    HttpClient::Handle b = send("cancelled");
+    http().cancel(b);
+    http().setTransport(std::make_unique<ScriptedTransport>());
+    EXPECT_TRUE(done.empty());
+    Stage::get().advanceFrames(2);
+    ASSERT_EQ(done.size(), 1u);
+    EXPECT_EQ(done[0].result, HttpResponse::Result::ConnectionFailed);
+    EXPECT_EQ(done[0].tag, "old");
+    EXPECT_FALSE(http().pending(a));
+}
+
 TEST_F(HttpClientTest, WithoutANetworkEveryRequestFailsToConnectOnTheNextFrame) {
     http().setTransport(nullptr);
     send();
