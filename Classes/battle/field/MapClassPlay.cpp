@@ -63,6 +63,13 @@ int pick(int n) {
     return k >= n || k < 0 ? 0 : k;
 }
 
+// An untagged sprite: a unit's tag 0 is its armature's.
+eng::Ptr<eng::Sprite> plainSprite(const std::string& frame, float x, float y) {
+    eng::Ptr<eng::Sprite> s = eng::Sprite::fromFrame(frame);
+    s->setPosition(x, y);
+    return s;
+}
+
 int rollWait() { return static_cast<int>(eng::random().next01() * 100 + 50); }
 
 }  // namespace
@@ -390,12 +397,12 @@ void MapClassPlay::addRank(MonterObject& unit, eng::Node* bar, eng::Node* label)
     }
     if (rank == 0) return;
     const bool podium = rank <= 3;
-    eng::Ptr<eng::Sprite> effect = getSprite(0, podium ? "electric_ball01.png" : "gsqg_001.png", 40, 20);
+    eng::Ptr<eng::Sprite> effect = plainSprite(podium ? "electric_ball01.png" : "gsqg_001.png", 40, 20);
     effect->setScale(0.7f, 0.4f);
     playerRun(podium ? "electric_ball0" : "gsqg_00", podium ? 6 : 4, effect.get(), true, nullptr);
     unit.addChild(effect.get(), kRankEffectZ);
     textBuffer = "rankchar" + std::to_string(podium ? rank : 4) + ".png";
-    eng::Ptr<eng::Sprite> badge = getSprite(0, textBuffer, 5, 145);
+    eng::Ptr<eng::Sprite> badge = plainSprite(textBuffer, 5, 145);
     unit.addChild(badge.get(), kLabelZ);
     bar->setPosition(kShiftedX, bar->position().y);
     label->setPosition(kShiftedX, label->position().y);
@@ -444,7 +451,7 @@ MonterObject* MapClassPlay::addHero(DataObject* data, HeroObject* mainHero, Item
 
     addRank(*u, bar.get(), label.get());
     label->setColor({255, 250, 0});
-    u->addChild(getSprite(0, kSelectFrame, 40, 165).get(), kSelectZ);
+    u->addChild(plainSprite(kSelectFrame, 40, 165).get(), kSelectZ);
 
     if (mainHero) addStats(*u, *mainHero, bonusItem);
     else capStats(*u);
