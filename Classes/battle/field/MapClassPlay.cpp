@@ -57,10 +57,17 @@ eng::Vec2 centreOf(int tx, int ty, int rows) {
     return {static_cast<float>(tx * kGrid + kGrid / 2), static_cast<float>((rows - 1 - ty) * kGrid + kGrid / 2)};
 }
 
-// A drawn number in [0, n); a random source that answers 1 still lands inside.
+// A drawn number in [0, n); a product that rounds up to n counts as 0.
 int pick(int n) {
-    int k = static_cast<int>(eng::random().next01() * static_cast<float>(n));
-    return std::clamp(k, 0, n - 1);
+    const int k = static_cast<int>(eng::random().next01() * static_cast<float>(n));
+    return k >= n || k < 0 ? 0 : k;
+}
+
+// An untagged sprite: a unit's tag 0 is its armature's.
+eng::Ptr<eng::Sprite> plainSprite(const std::string& frame, float x, float y) {
+    eng::Ptr<eng::Sprite> s = eng::Sprite::fromFrame(frame);
+    s->setPosition(x, y);
+    return s;
 }
 
 int rollWait() { return static_cast<int>(eng::random().next01() * 100 + 50); }
@@ -122,7 +129,9 @@ void MapClassPlay::physicWorld(bool) {
     b2Body* walls = physics->CreateBody(&wallDef);
     const b2Vec2 edges[4][2] = {
         {{0, 0}, {0, hm}}, {{wm, 0}, {wm, hm}}, {{0, 0}, {wm, 0}}, {{0, hm}, {wm, hm}}};
+    // An empty map (missing or broken file) gets no walls: edges of no length.
     for (const auto& e : edges) {
+        if (wm <= 0 || hm <= 0) break;
         b2EdgeShape edge;
         edge.SetTwoSided(e[0], e[1]);
         walls->CreateFixture(&edge, 0.0f);
@@ -388,12 +397,12 @@ void MapClassPlay::addRank(MonterObject& unit, eng::Node* bar, eng::Node* label)
     }
     if (rank == 0) return;
     const bool podium = rank <= 3;
-    eng::Ptr<eng::Sprite> effect = getSprite(0, podium ? "electric_ball01.png" : "gsqg_001.png", 40, 20);
+    eng::Ptr<eng::Sprite> effect = plainSprite(podium ? "electric_ball01.png" : "gsqg_001.png", 40, 20);
     effect->setScale(0.7f, 0.4f);
     playerRun(podium ? "electric_ball0" : "gsqg_00", podium ? 6 : 4, effect.get(), true, nullptr);
     unit.addChild(effect.get(), kRankEffectZ);
     textBuffer = "rankchar" + std::to_string(podium ? rank : 4) + ".png";
-    eng::Ptr<eng::Sprite> badge = getSprite(0, textBuffer, 5, 145);
+    eng::Ptr<eng::Sprite> badge = plainSprite(textBuffer, 5, 145);
     unit.addChild(badge.get(), kLabelZ);
     bar->setPosition(kShiftedX, bar->position().y);
     label->setPosition(kShiftedX, label->position().y);
@@ -442,7 +451,7 @@ MonterObject* MapClassPlay::addHero(DataObject* data, HeroObject* mainHero, Item
 
     addRank(*u, bar.get(), label.get());
     label->setColor({255, 250, 0});
-    u->addChild(getSprite(0, kSelectFrame, 40, 165).get(), kSelectZ);
+    u->addChild(plainSprite(kSelectFrame, 40, 165).get(), kSelectZ);
 
     if (mainHero) addStats(*u, *mainHero, bonusItem);
     else capStats(*u);

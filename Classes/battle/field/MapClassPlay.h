@@ -150,7 +150,7 @@ public:
     int minY = 0;
     eng::Vec2 lastTouch;
     eng::Vec2 touchStart;
-    eng::Ptr<eng::Sprite> container;  // kept while the scene drops it first
+    eng::Ptr<eng::Sprite> container;  // under the scene; held here too, so the field may outlive the tree
     eng::TileMap* tiledMap = nullptr;  // child of the container
     std::unique_ptr<b2World> physics;
     eng::RefList<MapObject> places;

@@ -1,8 +1,9 @@
 #include <gtest/gtest.h>
 #include <box2d/box2d.h>
 
-#include <filesystem>
+#include <cstdlib>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "battle/controls/ControlHpMonter.h"
@@ -33,7 +34,9 @@ public:
 // the shipped sheets, armatures and catalogues, with the character, three
 // team heroes and three foes that walked up to them, and the controls on
 // top: pad, skill bar, target panel and two message lines. The window's
-// picture goes to docs/screenshots/battlefield.png.
+// picture goes to $ZENDRA_SCREENSHOT_DIR/battlefield.png when it is set
+// (scripts/screenshots sets it to docs/screenshots), else to a scratch
+// directory.
 TEST(BattlefieldScreenshot, FieldUnitsAndControlsInTheWindow) {
     platformtest::useDummyDrivers();
     eng::Stage& stage = eng::Stage::get();
@@ -169,14 +172,21 @@ TEST(BattlefieldScreenshot, FieldUnitsAndControlsInTheWindow) {
     const eng::Image shot = renderer->readPixels();
     ASSERT_EQ(shot.width, 800);
     ASSERT_EQ(shot.height, 480);
-    const std::string out = std::string(ZENDRA_SOURCE_DIR) + "/docs/screenshots/battlefield.png";
-    std::filesystem::create_directories(std::filesystem::path(out).parent_path());
+    const char* outDir = std::getenv("ZENDRA_SCREENSHOT_DIR");
+    const std::string out = (outDir && *outDir ? std::string(outDir) : dir.path()) + "/battlefield.png";
     ASSERT_TRUE(eng::savePng(shot, out)) << out;
 
     // The map's ground is drawn under everything: the corner the camera shows
     // is no longer the black of an empty window.
     const eng::Rgb corner = shot.at(790, 10);
     EXPECT_FALSE(corner.r == 0 && corner.g == 0 && corner.b == 0);
+    std::set<int> shades;
+    for (int y = 0; y < 480; y += 16)
+        for (int x = 0; x < 800; x += 16) {
+            const eng::Rgb c = shot.at(x, y);
+            shades.insert(c.r * 65536 + c.g * 256 + c.b);
+        }
+    EXPECT_GT(shades.size(), 8u);
     EXPECT_EQ(field.heroUnits.size(), 4u);
     EXPECT_EQ(field.foeUnits.size(), 3u);
 }

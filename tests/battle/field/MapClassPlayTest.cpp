@@ -134,6 +134,9 @@ TEST_F(MapClassPlayTest, MissingLayersAndUnequalSizesPlaceOnlyWhatIsThere) {
     EXPECT_EQ(field->container->contentSize(), (eng::Size{0, 0}));
     EXPECT_TRUE(field->places.empty());
     EXPECT_TRUE(eng::logger().contains("tmx: map/nothing_here.tmx not found"));
+    ASSERT_TRUE(field->physics);
+    EXPECT_TRUE(wallsOf(*field->physics).empty());
+    EXPECT_EQ(field->addMonterEp(MonterObject::create().get()), nullptr);
 }
 
 TEST_F(MapClassPlayTest, PressCountsAtTheRadiusAndNotPastIt) {

@@ -208,6 +208,7 @@ TEST_F(UnitsTest, TheCharacterCarriesBarNameMarkAndArmature) {
     EXPECT_EQ(label->color(), (eng::Rgb{255, 250, 0}));
     EXPECT_EQ(u->armature->name(), "role_046");
     EXPECT_EQ(u->armature->localZ(), 10);
+    EXPECT_EQ(u->childByTag(0), u->armature);
     EXPECT_EQ(u->armature->position(), (eng::Vec2{40, 22}));
     EXPECT_EQ(u->armature->movementIndex(), 0);
     EXPECT_NE(u->find([](eng::Node* n) {
@@ -284,6 +285,7 @@ TEST_F(UnitsTest, RankBadgeComesFromThePlayersOwnEntry) {
                 return n->parent() == u && n->localZ() == z && s && s->frameName() == frame;
             }));
         };
+        EXPECT_EQ(u->childByTag(0), u->armature) << "tag 0 is the armature's";
         const float x = c.effect ? 50 : 40;
         EXPECT_EQ(u->childByTag(11)->position().x, x);
         EXPECT_EQ(u->childByTag(88)->position().x, x);

@@ -1,4 +1,4 @@
-#include <filesystem>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -14,8 +14,9 @@ namespace {
 
 // The campaign battle in a window, with the shipped catalogues, sheets and
 // armatures: once the first wave has entered, and with the new-hero popup
-// over it. The pictures go to docs/screenshots/battle.png and
-// docs/screenshots/battle-new-hero.png.
+// over it. The pictures battle.png and battle-new-hero.png go to
+// $ZENDRA_SCREENSHOT_DIR when it is set (scripts/screenshots), else to the
+// test's own directory.
 class BattleScreenshot : public BattleTest {
 protected:
     void SetUp() override {
@@ -55,9 +56,18 @@ protected:
         const eng::Image shot = renderer->readPixels();
         ASSERT_EQ(shot.width, 800);
         ASSERT_EQ(shot.height, 480);
-        const std::string out = std::string(ZENDRA_SOURCE_DIR) + "/docs/screenshots/" + name;
-        std::filesystem::create_directories(std::filesystem::path(out).parent_path());
+        const char* outDir = std::getenv("ZENDRA_SCREENSHOT_DIR");
+        const std::string out = (outDir && *outDir ? std::string(outDir) : dir) + "/" + name;
         ASSERT_TRUE(eng::savePng(shot, out)) << out;
+        // Something was drawn: the picture is not one flat colour.
+        const eng::Rgb first = shot.at(0, 0);
+        bool varied = false;
+        for (int y = 0; y < 480 && !varied; y += 8)
+            for (int x = 0; x < 800 && !varied; x += 8) {
+                const eng::Rgb c = shot.at(x, y);
+                varied = c.r != first.r || c.g != first.g || c.b != first.b;
+            }
+        EXPECT_TRUE(varied) << name;
     }
 
     std::unique_ptr<eng::SdlWindow> window;

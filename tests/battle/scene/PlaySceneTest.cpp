@@ -17,13 +17,16 @@ namespace {
 // ---- the build -------------------------------------------------------------------
 
 TEST_F(BattleTest, OnlyTheFedGuardPostHeroJoinsAndEveryoneCarriesTheCard) {
-    // A hero off duty and an avatar on a post stay out as well.
+    // Off duty, out of water, or an avatar: out. Fed until this very second: in.
     ownHero(4, 0, kNow + 60, kNow + 60);
+    ownHero(5, 5, kNow + 60, kNow - 1);
     ownHero(kOrdinaryHeroes + 2, 3, kNow + 60, kNow + 60);
+    HeroObject* justFed = ownHero(8, 6, kNow, kNow);
     play* b = openBattle();
     ASSERT_TRUE(b);
     MapClassPlay& field = *b->battlefield;
-    ASSERT_EQ(field.heroUnits.count(), 2);
+    ASSERT_EQ(field.heroUnits.count(), 3);
+    EXPECT_EQ(field.heroUnits.atInt(2)->typeId, justFed->id);
     MonterObject* character = field.mainUnit;
     ASSERT_EQ(field.heroUnits.atInt(0), character);
     MonterObject* guard = field.heroUnits.atInt(1);
@@ -71,6 +74,7 @@ TEST_F(BattleTest, DoubleExperienceMarkKeepsAnExpiryOfNow) {
 
 TEST_F(BattleTest, CameraIsClampedAtBuild) {
     // Whatever post the character draws, the map still covers the screen.
+    int clamped = 0;
     for (int run = 0; run < 6; ++run) {
         SCOPED_TRACE(run);
         control->removeModel(30);
@@ -79,12 +83,15 @@ TEST_F(BattleTest, CameraIsClampedAtBuild) {
         MapClassPlay& f = *b->battlefield;
         const eng::Size size = f.container->contentSize();
         const eng::Vec2 at = f.mainUnit->position();
-        const int wantX = std::clamp(int(size.w / 2 - at.x + 400), f.minX, f.maxX);
-        const int wantY = std::clamp(int(size.h / 2 - at.y + 240), f.minY, f.maxY);
+        const int rawX = int(size.w / 2 - at.x + 400), rawY = int(size.h / 2 - at.y + 240);
+        const int wantX = std::clamp(rawX, f.minX, f.maxX);
+        const int wantY = std::clamp(rawY, f.minY, f.maxY);
+        clamped += wantX != rawX || wantY != rawY;
         EXPECT_EQ(f.cameraX, wantX);
         EXPECT_EQ(f.cameraY, wantY);
         EXPECT_EQ(f.container->position(), eng::Vec2(float(wantX), float(wantY)));
     }
+    EXPECT_GT(clamped, 0);  // some posts lie nearer an edge than half the screen
 }
 
 TEST_F(BattleTest, EveryBattleCountsItsGoldFromNothing) {
@@ -363,6 +370,55 @@ TEST_F(BattleTest, RecruitGrantsTheFoesHeroSavesAtOnceAndShowsThePopup) {
     for (int tag = BattleScene::kPopupMaskTag; tag <= BattleScene::kPopupMenuTag; ++tag)
         EXPECT_FALSE(b->childByTag(tag)) << tag;
     EXPECT_TRUE(b->enabled);
+}
+
+TEST_F(BattleTest, EveryRecruitSavesAndANewPopupReplacesTheOpenOne) {
+    play* b = runningBattle();
+    ASSERT_TRUE(b);
+    player().ownedHeroes.removeAt(2);
+    eng::Ptr<MonterObject> foe = MonterObject::create();
+    foe->typeId = 5;
+    b->updateItem(foe.get());  // two owned: joins without a draw
+    random->push(0.05f);       // three owned: joins below 0.1
+    foe->typeId = 6;
+    b->updateItem(foe.get());
+    ASSERT_EQ(player().ownedHeroes.count(), 4);
+    EXPECT_EQ(player().ownedHeroes.atInt(2)->id, 5);
+    EXPECT_EQ(player().ownedHeroes.atInt(3)->id, 6);
+    EXPECT_EQ(std::count(saves.begin(), saves.end(), "hero"), 2);
+    // One popup, showing the last recruit.
+    for (int tag = BattleScene::kPopupMaskTag; tag <= BattleScene::kPopupMenuTag; ++tag) {
+        int n = 0;
+        for (const auto& c : b->children()) n += c->tag() == tag;
+        EXPECT_EQ(n, 1) << tag;
+    }
+    EXPECT_EQ(labelText(b, BattleScene::kPopupNameTag), "hero6");
+    // Four owned: 0.05 is not below 0.05, so an item drops instead.
+    random->push({0.05f, 0.13f, 0.5f});
+    b->updateItem(foe.get());
+    EXPECT_EQ(player().ownedHeroes.count(), 4);
+    EXPECT_EQ(player().ownedItems.back()->id, 1);
+}
+
+TEST_F(BattleTest, BuildTraceAndBanner) {
+    eng::logger().clear();
+    play* b = openBattle();
+    ASSERT_TRUE(b);
+    std::vector<std::string> marks;
+    for (const std::string& line : eng::logger().lines())
+        if (line.rfind("city 4", 0) == 0) marks.push_back(line);
+    EXPECT_EQ(marks, (std::vector<std::string>{"city 4d", "city 4c", "city 4e", "city 4f"}));
+    auto& host = dynamic_cast<eng::RecordingHostBridge&>(eng::host());
+    EXPECT_NE(std::find(host.calls.begin(), host.calls.end(), "removeAds"), host.calls.end());
+    // The title banner shows text 10, then leaves after its 4 s.
+    eng::Node* banner = nullptr;
+    for (const auto& c : b->children())
+        if (auto* s = dynamic_cast<eng::Sprite*>(c.get()); s && s->frameName() == "mvgoworld.png") banner = s;
+    ASSERT_TRUE(banner);
+    EXPECT_EQ(labelText(banner, BattleScene::kLevelTag), "t10");
+    wait(4.1);
+    for (const auto& c : b->children())
+        if (auto* s = dynamic_cast<eng::Sprite*>(c.get())) EXPECT_NE(s->frameName(), "mvgoworld.png");
 }
 
 TEST_F(BattleTest, ReceiveInAFrozenBattleLeavesItFrozen) {
