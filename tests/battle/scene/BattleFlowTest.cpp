@@ -395,9 +395,9 @@ TEST_F(FlowTest, CloseLeavesThroughTheCurtainWithEverythingSaved) {
 }
 
 TEST_F(FlowTest, BackFreezesTheFightSoItCannotEndUnderTheCurtain) {
-    play* b = runningBattle();
+    eng::Ptr<play> b(runningBattle());  // held: the quit road removes it
     ASSERT_TRUE(b);
-    MonterObject* c = b->battlefield->mainUnit;
+    eng::Ptr<MonterObject> c(b->battlefield->mainUnit);
     // A foe's shot that would kill the character next frame.
     b->addFire(2, 1, 1000000, c->position(), 0, false, false, 600, 0, false, false, false);
     back();

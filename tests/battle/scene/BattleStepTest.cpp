@@ -105,7 +105,9 @@ TEST_F(StepTest, OneShotHitsEveryUnitInItsBoxThatItDoesNotKill) {
         frames(1);
         EXPECT_EQ(first->hp, hp1 - 7);
         EXPECT_EQ(second->hp, hp2 - 7);
-        if (outside) EXPECT_EQ(outside->hp, hp3);
+        if (outside) {
+            EXPECT_EQ(outside->hp, hp3);
+        }
         // Spent and taken off after the pass.
         EXPECT_EQ((c.playerSide ? b_->battleState->playerShots : b_->battleState->foeShots).count(), 0);
         EXPECT_EQ(b_->battleState->removals.count(), 0);
