@@ -187,7 +187,9 @@ TEST_F(QuestScreenTest, AClaimIsRefusedUnlessItsRewardsFitInTheBag) {
         EXPECT_EQ(character().gold, gold + (c.accepted ? 40 : 0));
         EXPECT_EQ(saves.size(), c.accepted ? 3u : 0u);
         EXPECT_TRUE(dialogShows(c.accepted ? "text 91" : "text 90")) << ::testing::PrintToString(dialogTexts());
-        if (!c.accepted) EXPECT_TRUE(screen->list()->items.atInt(0)->active);  // still claimable
+        if (!c.accepted) {
+            EXPECT_TRUE(screen->list()->items.atInt(0)->active);  // still claimable
+        }
     }
 }
 
