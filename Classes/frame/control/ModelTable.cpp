@@ -3,6 +3,7 @@
 #include <map>
 #include <utility>
 
+#include "bases/city/citymain.h"
 #include "battle/result/over.h"
 #include "frame/startup/createchar.h"
 #include "frame/startup/loading.h"
@@ -18,6 +19,7 @@ const std::map<int, ScreenFactory>& rows() {
         {0, screenRow<loading>},
         {1, screenRow<menu>},
         {2, screenRow<createchar>},
+        {3, screenRow<citymain>},
         {31, screenRow<over>},
     };
     return table;
