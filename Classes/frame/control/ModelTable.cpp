@@ -8,6 +8,8 @@
 #include "frame/startup/createchar.h"
 #include "frame/startup/loading.h"
 #include "frame/startup/menu.h"
+#include "ranking/openhero.h"
+#include "ranking/openrank.h"
 
 namespace {
 
@@ -20,6 +22,8 @@ const std::map<int, ScreenFactory>& rows() {
         {1, screenRow<menu>},
         {2, screenRow<createchar>},
         {3, screenRow<citymain>},
+        {9, screenRow<openrank>},
+        {13, screenRowWith<openhero, &openhero::openChar>},
         {31, screenRow<over>},
     };
     return table;
