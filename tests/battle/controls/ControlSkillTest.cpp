@@ -206,6 +206,39 @@ TEST_F(SkillBarTest, AutoModeDrawsASkillAndFallsBackToTheAttack) {
     EXPECT_TRUE(owner.answers.empty());
 }
 
+// Skill ids come from the catalogues: a main hero or a skill without an
+// entry gives buttons that stay greyed whatever the MP, and Auto mode falls
+// back to the attack.
+TEST_F(SkillBarTest, SkillsWithoutACatalogueEntryNeverBecomeUsable) {
+    struct Row { const char* name; int heroId; bool hasHero; std::vector<int> greyed; };
+    const Row rows[] = {
+        {"no main hero", 1, false, {1, 2, 3}},
+        {"hero without an entry", 7, true, {1, 2, 3}},
+        {"third skill without an entry", 1, true, {3}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        build(false, {30, 20});  // skill 3 has no entry
+        if (r.heroId != 1) player.ownedHeroes.front()->id = r.heroId;
+        bar.reset();
+        screen->removeAllChildren();
+        bar = std::make_unique<ControlSkillClass>();
+        bar->setDelegate(&owner);
+        bar->setPlayer(&player);
+        bar->addBgSkill(screen, &data(), r.hasHero ? player.ownedHeroes.front() : nullptr, false);
+        bar->checkMp(100);
+        for (int i = 1; i <= 3; ++i) {
+            const bool greyed = std::find(r.greyed.begin(), r.greyed.end(), i) != r.greyed.end();
+            EXPECT_EQ(state(i), greyed ? State::kUnusable : State::kReady) << "skill " << i;
+            if (greyed) press(i);
+        }
+        EXPECT_TRUE(owner.answers.empty());
+        random->push(0.1f);  // draws skill 3
+        EXPECT_EQ(bar->getSkill(100), 0);
+        EXPECT_EQ(state(4), State::kReady) << "the power is no skill";
+    }
+}
+
 TEST_F(SkillBarTest, TwoSlotsWithOneItemShareItsCountCoolDownAndEnd) {
     own(101, 501, 2);
     own(102, 502, 5);
