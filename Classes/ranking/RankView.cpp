@@ -13,11 +13,11 @@
 #include "frame/records/PlayerClass.h"
 #include "frame/widgets/ControlObject.h"
 #include "frame/widgets/RuneClass.h"
+#include "frame/widgets/ScreenChrome.h"
 
 namespace {
 
 constexpr int kTextTitle = 27, kTextPower = 6;
-constexpr float kMaskSeconds = 0.5f;
 constexpr eng::Vec2 kArmatureAt{200, 230};
 constexpr eng::Rgb kMagenta{255, 0, 255}, kOrange{255, 132, 0};
 constexpr int kExpMax = 100;
@@ -64,25 +64,9 @@ std::string RankView::formatted(const char* pattern, int n) const {
 // ---- frame -----------------------------------------------------------------------
 void RankView::buildFrame(bool mirrored) {
     mirrored_ = mirrored;
-    if (eng::Ptr<eng::Sprite> title = getSprite(kTitleTag, "mvtitle.png", 200, 450)) {
-        eng::Ptr<eng::Label> caption = eng::Label::create(text(kTextTitle));
-        caption->setPosition(102, 32);
-        title->addChild(caption, 100, kTitleLabelTag);
-        addChild(title, 10, kTitleTag);
-    }
-    if (eng::Ptr<eng::Sprite> background = eng::Sprite::fromFrame("door.png")) {
-        background->setPosition(400, 240);
-        addChild(background, 0);
-    }
-
-    eng::Ptr<eng::Menu> close = eng::Menu::create();
-    close->setPosition(0, 0);
-    eng::Ptr<eng::MenuItem> closeItem =
-        eng::MenuItem::fromFrames("close.png", "", "", [this](eng::Node* s) { menuCloseCallback(s); });
-    closeItem->setPosition(760, 440);
-    close->addChild(closeItem);
-    addChild(close, 200, kCloseMenuTag);
-    closeMenu_ = close.get();
+    ScreenChrome::addTitle(*this, text(kTextTitle), 200);
+    ScreenChrome::addBackdrop(*this, eng::kNoTag);
+    closeMenu_ = ScreenChrome::addCloseMenu(*this, [this](eng::Node* s) { menuCloseCallback(s); });
 
     if (eng::Ptr<eng::Sprite> vip = getSprite(kVipTag, "herotype1.png", 120, 400)) addChild(vip, 600, kVipTag);
     eng::Ptr<eng::Label> name = eng::Label::create("");
@@ -158,21 +142,9 @@ void RankView::buildFrame(bool mirrored) {
     slotMenu_ = slotMenu.get();
 }
 
-void RankView::startMask() {
-    eng::Ptr<eng::Sprite> mask = getSprite(kMaskTag, "bgmask.png", 400, 240);
-    if (!mask) {
-        updateBegin();
-        return;
-    }
-    addChild(mask, 10000, kMaskTag);
-    mask->runAction(eng::act::sequence(
-        {eng::act::fadeTo(kMaskSeconds, 0), eng::act::call([this](eng::Node*) { updateBegin(); })}));
-}
+void RankView::startMask() { ScreenChrome::startMask(*this, [this] { updateBegin(); }); }
 
-void RankView::updateBegin() {
-    removeChildByTag(kMaskTag, true);
-    setKeypadEnabled(true);
-}
+void RankView::updateBegin() { ScreenChrome::endMask(*this); }
 
 void RankView::setEnable(bool on) {
     GameLayer::setEnable(on);

@@ -34,11 +34,6 @@ std::vector<std::string> armaturesOf(const eng::Node* node) {
 
 const eng::Label* labelAt(const eng::Node* node, int tag) { return dynamic_cast<const eng::Label*>(node->childByTag(tag)); }
 
-std::string shownFrame(const eng::MenuItem* item) {
-    auto* s = dynamic_cast<const eng::Sprite*>(item->shownImage());
-    return s ? s->frameName() : "";
-}
-
 // ---- the ranking screen ----------------------------------------------------------
 
 TEST_F(RankScreensTest, TheListShowsNamesLevelsAndBadgesAndSelectsTheFirstEntry) {

@@ -5,6 +5,8 @@
 
 #include "bases/city/citymain.h"
 #include "battle/result/over.h"
+#include "economy/openquest.h"
+#include "economy/openvip.h"
 #include "frame/startup/createchar.h"
 #include "frame/startup/loading.h"
 #include "frame/startup/menu.h"
@@ -23,6 +25,8 @@ const std::map<int, ScreenFactory>& rows() {
         {2, screenRow<createchar>},
         {3, screenRow<citymain>},
         {9, screenRow<openrank>},
+        {10, screenRow<openvip>},
+        {11, screenRow<openquest>},
         {13, screenRowWith<openhero, &openhero::openChar>},
         {31, screenRow<over>},
     };
