@@ -382,3 +382,96 @@ TEST_F(CityScreenTest, AWalkerNearTheLeftEdgeTurnsRight) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CityScreenTest, MenuButtonsClickAndLeaveForTheirScreens) {
+    startCity();
+    closeNamePopup();
+    struct Case { const char* what; void (citymain::*press)(eng::Node*); int model; } cases[] = {
+        {"main hero", &citymain::menuAtkHeroCallback, 5},
+        {"dragon home", &citymain::menuAtkBuildCallback, 16},
+        {"VIP", &citymain::menuVIPCallback, 10},
+        {"quests", &citymain::menuQuestCallback, 11},
+        {"top-up", &citymain::menuNaptheCallback, 14},
+    };
+    for (const Case& k : cases) {
+        citymain* c = reopen();
+        ASSERT_NE(c, nullptr);
+        c->setEnable(false);
+        (c->*k.press)(nullptr);
+        EXPECT_EQ(control->currentModel, 3) << k.what << ": nothing while disabled";
+        c->setEnable(true);
+        audio().events.clear();
+        (c->*k.press)(nullptr);
+        EXPECT_EQ(control->currentModel, k.model) << k.what;
+        EXPECT_EQ(screen(3), nullptr) << k.what;
+        EXPECT_EQ(audio().effectsPlayed(), (std::vector<std::string>{"sound/click.ogg"})) << k.what;
+        control->removeModel(k.model);
+        control->addModel(3, 0);
+    }
+}
+
+TEST_F(CityScreenTest, PopupsOpenOverTheDisabledCityAndTheirAnswersAreTaken) {
+    startCity();
+    closeNamePopup();
+    citymain* c = city();
+    DataObject& data = *player().currentData;
+
+    // The gold exchange: the counters are rewritten and the gain announced.
+    c->menuSilverCallback(nullptr);
+    ASSERT_NE(c->childByTag(citymain::kExchangeTag), nullptr);
+    EXPECT_FALSE(c->enabled);
+    EXPECT_FALSE(c->mainMenu()->enabled());
+    data.gold = 4321;
+    c->actionDelegate(333, 1000);
+    EXPECT_EQ(c->childByTag(citymain::kExchangeTag), nullptr);
+    EXPECT_FALSE(c->enabled) << "the message dialog stands over it";
+    EXPECT_EQ(dynamic_cast<eng::Label*>(c->childByTag(citymain::kGoldTag))->text(), "4321");
+    EXPECT_NE(control->childByTag(100), nullptr) << "the message dialog";
+    control->closeDialog();
+    EXPECT_TRUE(c->enabled);
+
+    // The world list: closed gives the city back; a world leaves for it.
+    c->menuAtkMapCallback(nullptr);
+    ASSERT_NE(c->childByTag(citymain::kWorldsTag), nullptr);
+    EXPECT_EQ(c->childByTag(citymain::kWorldsTag)->localZ(), 1000);
+    c->actionDelegate(222, -1);
+    EXPECT_EQ(c->childByTag(citymain::kWorldsTag), nullptr);
+    EXPECT_TRUE(c->enabled);
+    c->menuAtkMapCallback(nullptr);
+    c->actionDelegate(222, 0);
+    EXPECT_TRUE(c->enabled) << "world 0 re-enables the city";
+    EXPECT_TRUE(writable(SaveFiles::worldFile(1)));
+    c->menuAtkMapCallback(nullptr);
+    c->actionDelegate(222, 2);
+    EXPECT_EQ(control->currentModel, 15);
+    EXPECT_EQ(screen(3), nullptr);
+
+    // The top-up shortcut of a popup.
+    c = reopen();
+    c->menuSilverCallback(nullptr);
+    c->actionDelegate(200, 1);
+    EXPECT_EQ(control->currentModel, 14);
+}
+
+TEST_F(CityScreenTest, SoundButtonTurnsSoundOffAndOnAndStoresIt) {
+    startCity();
+    closeNamePopup();
+    citymain* c = city();
+    ASSERT_TRUE(player().soundOn);
+    EXPECT_EQ(shown(c->soundItem), "sound1.png");
+    c->menuSoundCallback(nullptr);
+    EXPECT_FALSE(player().soundOn);
+    EXPECT_EQ(shown(c->soundItem), "sound0.png");
+    EXPECT_FALSE(audio().musicPlaying);
+    EXPECT_TRUE(c->enabled) << "the city stays enabled";
+    c->menuSoundCallback(nullptr);
+    EXPECT_TRUE(player().soundOn);
+    EXPECT_TRUE(audio().musicPlaying);
+    EXPECT_EQ(audio().music, "sound/bg.mp3");
+    EXPECT_EQ(shown(c->soundItem), "sound1.png");
+    EXPECT_TRUE(eng::Stage::get().settings().getBool(SaveFiles::kSoundKey));
+}
+
+}  // namespace
