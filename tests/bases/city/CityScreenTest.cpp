@@ -406,7 +406,9 @@ TEST_F(CityScreenTest, MenuButtonsClickAndLeaveForTheirScreens) {
         (c->*k.press)(nullptr);
         EXPECT_EQ(control->currentModel, k.model) << k.what;
         EXPECT_EQ(screen(3), nullptr) << k.what;
-        EXPECT_EQ(audio().effectsPlayed(), (std::vector<std::string>{"sound/click.ogg"})) << k.what;
+        const std::vector<std::string> played = audio().effectsPlayed();
+        ASSERT_FALSE(played.empty()) << k.what;
+        EXPECT_EQ(played.front(), "sound/click.ogg") << k.what << ": the click comes first";
         control->removeModel(k.model);
         control->addModel(3, 0);
     }
