@@ -3,6 +3,7 @@
 #include <map>
 #include <utility>
 
+#include "bases/city/citymain.h"
 #include "battle/result/over.h"
 #include "battle/scene/play.h"
 #include "economy/openquest.h"
@@ -24,6 +25,7 @@ const std::map<int, ScreenFactory>& rows() {
         {0, screenRow<loading>},
         {1, screenRow<menu>},
         {2, screenRow<createchar>},
+        {3, screenRow<citymain>},
         {9, screenRow<openrank>},
         {10, screenRow<openvip>},
         {11, screenRow<openquest>},
