@@ -389,8 +389,13 @@ TEST_F(FlowTest, CloseLeavesThroughTheCurtainWithEverythingSaved) {
         EXPECT_EQ(control->childByTag(30), nullptr);
         EXPECT_EQ(probe(31), nullptr);
         EXPECT_EQ(control->currentModel, c.next);
+        // The hunting map is not built yet, so only the city appears.
+        if (c.next == 3) {
+            EXPECT_NE(control->childByTag(3), nullptr);
+        }
         EXPECT_EQ(saves, (std::vector<std::string>{"data", "hero", "item"}));
         EXPECT_EQ(player().battleStars, 0);  // no result counted
+        control->removeModel(3);
     }
 }
 
