@@ -235,16 +235,63 @@ void SdlRenderer::drawImage(const std::string& path, Rect src, Rect dst, const A
     float v0 = src.y / static_cast<float>(p.h), v1 = (src.y + src.h) / static_cast<float>(p.h);
     if (flipX) std::swap(u0, u1);
     if (flipY) std::swap(v0, v1);
-    drawQuad(tex, dst, toWindow, u0, v0, u1, v1, tint, opacity);
+    drawQuad(tex, dst, toWindow, u0, v0, u1, v1, tint, opacity, opacity == 255 && opaqueArea(pages_[path], src));
+}
+
+bool SdlRenderer::opaqueArea(Page& p, Rect src) {
+    const int x0 = std::max(0, static_cast<int>(src.x)), y0 = std::max(0, static_cast<int>(src.y));
+    const int x1 = std::min(p.w, static_cast<int>(src.x + src.w)), y1 = std::min(p.h, static_cast<int>(src.y + src.h));
+    const auto key = std::make_tuple(x0, y0, x1, y1);
+    auto it = p.opaque.find(key);
+    if (it != p.opaque.end()) return it->second;
+    bool all = !p.alpha.empty() && x1 > x0 && y1 > y0;
+    for (int y = y0; all && y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            if (p.alpha[static_cast<size_t>(y) * static_cast<size_t>(p.w) + static_cast<size_t>(x)] != 255) {
+                all = false;
+                break;
+            }
+    p.opaque.emplace(key, all);
+    return all;
 }
 
 void SdlRenderer::fillRect(Rect dst, const Affine& toWindow, Rgb colour, uint8_t opacity) {
-    drawQuad(nullptr, dst, toWindow, 0, 0, 0, 0, colour, opacity);
+    drawQuad(nullptr, dst, toWindow, 0, 0, 0, 0, colour, opacity, opacity == 255);
 }
 
 void SdlRenderer::drawQuad(SDL_Texture* tex, Rect dst, const Affine& t, float u0, float v0, float u1, float v1,
-                           Rgb colour, uint8_t opacity) {
+                           Rgb colour, uint8_t opacity, bool opaque) {
     if (opacity == 0 || dst.w == 0 || dst.h == 0) return;
+    // Unrotated quads go through SDL's rectangle blits, which are far cheaper
+    // than triangles in the software renderer.
+    if (t.b == 0 && t.c == 0 && t.a != 0 && t.d != 0) {
+        bool flipX = (u1 < u0) != (t.a < 0), flipY = (v1 < v0) != (t.d < 0);
+        Vec2 p0 = t.apply({dst.x, dst.y}), p1 = t.apply({dst.x + dst.w, dst.y + dst.h});
+        SDL_FRect d{std::min(p0.x, p1.x) * sx_, (windowH_ - std::max(p0.y, p1.y)) * sy_, std::fabs(p1.x - p0.x) * sx_,
+                    std::fabs(p1.y - p0.y) * sy_};
+        // Opaque pictures and fills are copied, not blended: the software
+        // renderer's per-pixel blending is its dearest path.
+        const SDL_BlendMode mode = opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+        if (!tex) {
+            SDL_SetRenderDrawBlendMode(r_, mode);
+            SDL_SetRenderDrawColor(r_, colour.r, colour.g, colour.b, opacity);
+            SDL_RenderFillRectF(r_, &d);
+            SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+            return;
+        }
+        SDL_SetTextureBlendMode(tex, mode);
+        int tw = 0, th = 0;
+        SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+        const float ua = std::min(u0, u1) * static_cast<float>(tw), ub = std::max(u0, u1) * static_cast<float>(tw);
+        const float va = std::min(v0, v1) * static_cast<float>(th), vb = std::max(v0, v1) * static_cast<float>(th);
+        SDL_Rect src{static_cast<int>(std::lround(ua)), static_cast<int>(std::lround(va)),
+                     static_cast<int>(std::lround(ub - ua)), static_cast<int>(std::lround(vb - va))};
+        SDL_SetTextureColorMod(tex, colour.r, colour.g, colour.b);
+        SDL_SetTextureAlphaMod(tex, opacity);
+        const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+        SDL_RenderCopyExF(r_, tex, &src, &d, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+        return;
+    }
     // Corners in the node's space (y up): top-left, top-right, bottom-right, bottom-left.
     const Vec2 local[4] = {{dst.x, dst.y + dst.h}, {dst.x + dst.w, dst.y + dst.h}, {dst.x + dst.w, dst.y}, {dst.x, dst.y}};
     const float uv[4][2] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
@@ -256,6 +303,7 @@ void SdlRenderer::drawQuad(SDL_Texture* tex, Rect dst, const Affine& t, float u0
         v[i].tex_coord = {uv[i][0], uv[i][1]};
     }
     static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
+    if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     SDL_RenderGeometry(r_, tex, v, 4, kIndices, 6);
 }
 
@@ -264,15 +312,28 @@ SDL_Texture* SdlRenderer::page(const std::string& path) {
     if (it != pages_.end()) return it->second.tex;
     Page p;
     std::string full = Stage::get().files().fullPath(path);
+    SDL_Surface* raw = full.empty() ? nullptr : IMG_Load(full.c_str());
+    SDL_Surface* rgba = raw ? SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+    if (raw) SDL_FreeSurface(raw);
     if (full.empty()) {
         logf("render: no page %s; drawing placeholders", path.c_str());
-    } else if (!(p.tex = IMG_LoadTexture(r_, full.c_str()))) {
+    } else if (!rgba || !(p.tex = SDL_CreateTextureFromSurface(r_, rgba))) {
         logf("render: cannot read page %s: %s", path.c_str(), IMG_GetError());
     } else {
         SDL_QueryTexture(p.tex, nullptr, nullptr, &p.w, &p.h);
         SDL_SetTextureBlendMode(p.tex, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(p.tex, SDL_ScaleModeLinear);
+        // The alpha plane stays for opaque copies and for clipping by a stencil's picture.
+        p.alpha.resize(static_cast<size_t>(rgba->w) * static_cast<size_t>(rgba->h));
+        SDL_LockSurface(rgba);
+        for (int y = 0; y < rgba->h; ++y) {
+            const auto* row = static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * static_cast<size_t>(rgba->pitch);
+            for (int x = 0; x < rgba->w; ++x)
+                p.alpha[static_cast<size_t>(y) * static_cast<size_t>(rgba->w) + static_cast<size_t>(x)] = row[x * 4 + 3];
+        }
+        SDL_UnlockSurface(rgba);
     }
+    if (rgba) SDL_FreeSurface(rgba);
     pages_[path] = p;
     return p.tex;
 }

@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -91,7 +92,7 @@ private:
     void drawText(const std::string& fontName, const std::string& utf8, float wrap, int align, Rect box,
                   const Affine& toWindow, Rgb colour, uint8_t opacity, float scale);
     void drawQuad(SDL_Texture* tex, Rect dst, const Affine& toWindow, float u0, float v0, float u1, float v1,
-                  Rgb colour, uint8_t opacity);
+                  Rgb colour, uint8_t opacity, bool opaque = false);
     void applyClip(const PixelRect* clip);
     PixelRect toPixels(const Rect& windowRect) const;
     SDL_Texture* page(const std::string& path);
@@ -104,7 +105,10 @@ private:
     struct Page {
         SDL_Texture* tex = nullptr;
         int w = 0, h = 0;
+        std::vector<uint8_t> alpha;  // one byte a pixel, rows from the top; empty for glyphs
+        std::map<std::tuple<int, int, int, int>, bool> opaque;  // by (x0, y0, x1, y1)
     };
+    bool opaqueArea(Page& p, Rect src);
     std::map<std::string, Page> pages_;  // by page path; null texture: unreadable
     std::map<std::pair<std::string, char32_t>, Page> glyphs_;
 };
