@@ -19,6 +19,8 @@ class Node;
 class Sprite;
 class Label;
 class Armature;
+class ClipNode;
+struct Frame;
 class SdlWindow;
 
 // What a node drawer may draw. Rectangles are in the node's own space;
@@ -94,12 +96,23 @@ private:
     void drawQuad(SDL_Texture* tex, Rect dst, const Affine& toWindow, float u0, float v0, float u1, float v1,
                   Rgb colour, uint8_t opacity, bool opaque = false);
     void applyClip(const PixelRect* clip);
+    void drawPictureClip(ClipNode& c, const PixelRect* clip);
+    void drawStencilMask(Node& stencil, const Affine& toWindow, float threshold, Rgb ink);
+    SDL_Texture* maskTexture(const Frame& f, float threshold);
+    SDL_Texture* scratch();
     PixelRect toPixels(const Rect& windowRect) const;
     SDL_Texture* page(const std::string& path);
     SDL_Texture* glyphTexture(const std::string& fontName, char32_t c, int& w, int& h);
 
     SDL_Renderer* r_;
     float sx_ = 1, sy_ = 1, windowH_ = 480;
+    int outW_ = 0, outH_ = 0;
+    int offX_ = 0, offY_ = 0;  // pixel origin of the texture drawn into, in the frame
+    SDL_Texture* frame_ = nullptr;
+    int frameW_ = 0, frameH_ = 0;
+    std::vector<SDL_Texture*> scratch_;  // frame-sized targets, handed out in turn within a frame
+    size_t scratchUsed_ = 0;
+    std::map<std::tuple<std::string, int, int, int, int, float>, SDL_Texture*> masks_;
     Rgb clear_{0, 0, 0};
     std::vector<NodeDrawer> drawers_;
     struct Page {
