@@ -234,6 +234,8 @@ std::string DesktopApp::usage() {
            "  expect-text TEXT          fail unless a visible label shows TEXT\n"
            "  dump FILE                 write the node tree to FILE as text\n"
            "  screenshot FILE           write the current frame as a PNG (window only)\n"
+           "  expect-placeholders N     fail unless N placeholder boxes (frames without a\n"
+           "                            picture) were drawn so far (window only)\n"
            "\n"
            "Exit codes: 0 done; 1 the game did not start, a script line failed or a\n"
            "file could not be written; 2 a bad command line, or no display (then run\n"

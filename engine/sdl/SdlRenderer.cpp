@@ -215,6 +215,9 @@ void SdlRenderer::drawLabel(Label& l) {
 void SdlRenderer::drawPlaceholder(const std::string& name, const std::string& colourKey, Node& node, float alpha) {
     Size cs = node.contentSize();
     if (cs.w <= 0 || cs.h <= 0) return;
+    ++placeholders_;
+    if (placeholderNames_.insert(colourKey).second)
+        logf("render: %s has no picture; drawing a placeholder box", colourKey.c_str());
     Affine t = node.worldTransform();
     Rgb c = placeholderColour(colourKey);
     const auto opacity = static_cast<uint8_t>(static_cast<float>(node.opacity()) * alpha);
@@ -486,7 +489,9 @@ void SdlRenderer::drawPictureClip(ClipNode& c, const PixelRect* clip) {
         SDL_RenderSetClipRect(r_, nullptr);
         const Rgb bg = whiteInside ? black : white;
         SDL_SetRenderDrawColor(r_, bg.r, bg.g, bg.b, 255);
-        SDL_RenderClear(r_);
+        SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
+        SDL_RenderFillRect(r_, &local);  // only the box: the texture is the frame's size
+        SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
         offX_ = src.x;
         offY_ = src.y;
         drawStencilMask(stencil, stencilToWindow, c.alphaThreshold(), whiteInside ? white : black);

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -73,6 +74,9 @@ public:
 
     // Colour of the placeholder of a frame without a page.
     static Rgb placeholderColour(const std::string& name);
+    // Placeholder boxes drawn since the renderer was made (every frame counts
+    // again); each frame name is also logged once.
+    long placeholdersDrawn() const { return placeholders_; }
 
     // ---- Canvas -----------------------------------------------------------------
     void drawImage(const std::string& page, Rect src, Rect dst, const Affine& toWindow, uint8_t opacity,
@@ -124,6 +128,8 @@ private:
     bool opaqueArea(Page& p, Rect src);
     std::map<std::string, Page> pages_;  // by page path; null texture: unreadable
     std::map<std::pair<std::string, char32_t>, Page> glyphs_;
+    long placeholders_ = 0;
+    std::set<std::string> placeholderNames_;
 };
 
 }  // namespace eng
