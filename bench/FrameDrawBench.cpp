@@ -50,13 +50,11 @@ struct Window {
             return false;
         }
         renderer = std::make_unique<SdlRenderer>(*window);
-        stage.setRenderer(renderer.get());
         scene = Scene::create();
         stage.run(scene);
         return true;
     }
     ~Window() {
-        Stage::get().setRenderer(nullptr);
         renderer.reset();
         window.reset();
         Stage::get().shutdown();
@@ -79,8 +77,11 @@ struct Window {
                     {x * 50.0f + 25, y * 50.0f + 25}, -10, map);
     }
     void frames(benchmark::State& state) {
+        // The game's frame, then the drawing (every frame, even where the
+        // window run would keep an unchanged picture).
         for (auto _ : state) {
-            Stage::get().advance(1.0 / 60.0);  // draws and presents
+            Stage::get().advance(1.0 / 60.0);
+            renderer->redrawFrame(*scene);
         }
     }
 };

@@ -367,7 +367,10 @@ def draw_button(c, name):
                  INK, 2)
         sword(c, cx, cy, w * 0.7, (235, 235, 240), GOLD)
     elif base in ("mven.png", "mvvi.png"):
-        button(c, 3, 3, w - 3, h - 3, (70, 150, 230) if base == "mven.png" else (220, 70, 60), dim)
+        # The chooser shows the "_dis" looks on its live buttons, so they stay
+        # coloured, only deeper, instead of greyed.
+        col = (70, 150, 230) if base == "mven.png" else (220, 70, 60)
+        button(c, 3, 3, w - 3, h - 3, shade(col, -0.3) if dim else col)
         title_text(c, "English" if base == "mven.png" else "Tiếng Việt", cx, cy - 2, 22)
     elif base in ("close.png", "closedialog.png"):
         r = w * 0.42

@@ -77,9 +77,75 @@ Rgb SdlRenderer::placeholderColour(const std::string& name) {
     return {channel(0), channel(8), channel(16)};
 }
 
+namespace {
+// FNV-1a over the bytes of what a frame shows.
+struct Signature {
+    uint64_t h = 1469598103934665603ull;
+    void add(const void* p, size_t n) {
+        const auto* b = static_cast<const unsigned char*>(p);
+        for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+    }
+    template <class T>
+    void add(const T& v) {
+        add(&v, sizeof v);
+    }
+    void add(const std::string& s) {
+        add(s.data(), s.size());
+        add(s.size());
+    }
+};
+
+void signNode(Node& n, const Affine& parent, Signature& sig) {
+    if (!n.visible()) return;
+    const Affine world = parent * n.localTransform();
+    const Node* self = &n;
+    sig.add(self);
+    sig.add(world);
+    sig.add(n.contentSize());
+    sig.add(n.opacity());
+    sig.add(n.color());
+    if (auto* s = dynamic_cast<Sprite*>(&n)) {
+        sig.add(s->frameName());
+        sig.add(s->flipX());
+    } else if (auto* l = dynamic_cast<Label*>(&n)) {
+        sig.add(l->text());
+        sig.add(l->wrapWidth());
+    } else if (auto* a = dynamic_cast<Armature*>(&n)) {
+        sig.add(a->currentFrame());
+    } else if (auto* c = dynamic_cast<ClipNode*>(&n); c && c->stencil()) {
+        signNode(*c->stencil(), world, sig);
+        sig.add(c->inverted());
+        sig.add(c->alphaThreshold());
+    }
+    for (Node* k : n.sortedChildren()) signNode(*k, world, sig);
+}
+}  // namespace
+
+uint64_t SdlRenderer::signature(Scene& scene) const {
+    Signature sig;
+    Size win = Stage::get().windowSize();
+    sig.add(win);
+    signNode(scene, Affine{}, sig);
+    return sig.h;
+}
+
 void SdlRenderer::drawFrame(Scene& scene) {
+    // A frame that would look like the last one is not drawn again; the window
+    // keeps showing it. Every so often it is redrawn anyway (an uncovered window).
+    const uint64_t sig = signature(scene);
+    if (sig == shownSignature_ && framesSkipped_ < kRedrawEvery) {
+        ++framesSkipped_;
+        return;
+    }
+    redrawFrame(scene);
+    shownSignature_ = sig;
+}
+
+void SdlRenderer::redrawFrame(Scene& scene) {
     drawScene(&scene);
     SDL_RenderPresent(r_);
+    framesSkipped_ = 0;
+    ++framesDrawn_;
 }
 
 void SdlRenderer::drawScene(Scene* scene) {

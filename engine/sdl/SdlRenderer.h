@@ -58,7 +58,13 @@ public:
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
 
-    void drawFrame(Scene& scene) override;  // draws and shows the frame
+    // Draws and shows the frame, unless nothing it shows changed since the
+    // last one shown (then the window keeps that one).
+    void drawFrame(Scene& scene) override;
+    void redrawFrame(Scene& scene);  // draws and shows it whatever changed
+    long framesDrawn() const { return framesDrawn_; }
+    // What a frame of the scene shows: nodes, places, pictures, texts, opacity.
+    uint64_t signature(Scene& scene) const;
 
     // The current frame as a PNG file; false (and a log line) on failure.
     bool saveScreenshot(const std::string& path);
@@ -129,6 +135,10 @@ private:
     std::map<std::string, Page> pages_;  // by page path; null texture: unreadable
     std::map<std::pair<std::string, char32_t>, Page> glyphs_;
     long placeholders_ = 0;
+    static constexpr int kRedrawEvery = 30;
+    uint64_t shownSignature_ = 0;
+    int framesSkipped_ = 0;
+    long framesDrawn_ = 0;
     std::set<std::string> placeholderNames_;
 };
 

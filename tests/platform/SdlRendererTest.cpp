@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <set>
 
 #include "engine/Armature.h"
@@ -202,6 +203,35 @@ TEST_F(SdlRendererTest, AScaledPictureStencilClipsWhereItNowLies) {
     EXPECT_TRUE(near(px(100, 50), red));
     EXPECT_EQ(px(100, 65), black);  // above the squeezed stencil
     EXPECT_EQ(px(82, 42), black);   // the round corner
+}
+
+// A frame that would show the same as the last one is not drawn again.
+TEST_F(SdlRendererTest, UnchangedFramesAreNotRedrawn) {
+    auto s = sprite("a.png", {50, 30});
+    auto l = Label::create("12");
+    scene->addChild(l);
+    renderer->drawFrame(*scene);
+    renderer->drawFrame(*scene);
+    EXPECT_EQ(renderer->framesDrawn(), 1);
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    } changes[] = {
+        {"moved", [&] { s->setPosition(51, 30); }},
+        {"faded", [&] { s->setOpacity(100); }},
+        {"another frame", [&] { s->setFrame("b.png"); }},
+        {"another text", [&] { l->setText("13"); }},
+        {"hidden", [&] { s->setVisible(false); }},
+        {"a child added", [&] { scene->addChild(Sprite::fromFrame("c.png")); }},
+    };
+    long drawn = renderer->framesDrawn();
+    for (const Change& c : changes) {
+        c.apply();
+        renderer->drawFrame(*scene);
+        EXPECT_EQ(renderer->framesDrawn(), ++drawn) << c.what;
+        renderer->drawFrame(*scene);
+        EXPECT_EQ(renderer->framesDrawn(), drawn) << c.what << ", then unchanged";
+    }
 }
 
 TEST_F(SdlRendererTest, LabelsDrawTheirGlyphsInTheirColourInsideTheirBox) {
