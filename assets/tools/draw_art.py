@@ -286,21 +286,23 @@ def draw_logo(c, name):
 
 
 def draw_loading_gauge(c, name):
+    # The egg sits in the upper part of its box: the curtain writes its tip
+    # just under the box's middle, over the lower part, which stays clear.
     w, h = c.w, c.h
-    cx, cy = w / 2, h / 2
+    cx, cy = w / 2, h * 0.4
     if name == "logoload3.png":  # the stencil: the whole box
         c.rect(0, 0, w, h, WHITE)
         return
     full = name == "logoload2.png"
     if not full:
-        c.ellipse(cx, cy + 4, 70, 88, (0, 0, 0, 110))
+        c.ellipse(cx, cy + 4, 56, 70, (0, 0, 0, 110))
     egg = (250, 200, 90) if full else (70, 70, 90)
-    c.ellipse(cx, cy, 66, 84, vgrad(shade(egg, 0.4), shade(egg, -0.3), cy - 84, cy + 84), shade(egg, -0.6), 4)
+    c.ellipse(cx, cy, 52, 66, vgrad(shade(egg, 0.4), shade(egg, -0.3), cy - 66, cy + 66), shade(egg, -0.6), 4)
     spots = (230, 110, 50) if full else (50, 50, 66)
-    for dx, dy, r in ((-25, -30, 12), (22, -10, 9), (-10, 25, 14), (28, 40, 8)):
+    for dx, dy, r in ((-20, -24, 10), (18, -8, 7), (-8, 20, 11), (22, 32, 6)):
         c.circle(cx + dx, cy + dy, r, spots)
     if full:
-        c.glow(cx, cy, 95, (255, 230, 140), 0.5)
+        c.glow(cx, cy, 76, (255, 230, 140), 0.5)
 
 
 def draw_panel_frame(c, name):
