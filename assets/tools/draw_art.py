@@ -461,7 +461,8 @@ def draw_slot(c, name):
         return
     k = int(name[6])  # mvitem<k>.png: the frame of a star level
     col = STAR_COLOURS[k]
-    c.rrect(2, 2, w - 2, h - 2, 12, vgrad(shade(col, -0.55), shade(col, -0.75), 0, h), col, 4 if k else 3)
+    # A frame: the icon drawn under it must show, so the inside is only tinted.
+    c.rrect(2, 2, w - 2, h - 2, 12, shade(col, -0.6) + (70,), col, 4 if k else 3)
     c.rrect(7, 7, w - 7, h - 7, 8, None, shade(col, 0.4) + (120,), 1.5)
     if k >= 4:
         for px, py in ((8, 8), (w - 8, 8), (8, h - 8), (w - 8, h - 8)):
