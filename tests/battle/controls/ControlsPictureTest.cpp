@@ -156,7 +156,7 @@ TEST_F(BattleControlsPicture, EveryControlIsDrawnWhereTheScreenPutsIt) {
     using platformtest::showsFrame;
     EXPECT_TRUE(showsFrame(at(45, 110), "btmovect.png")) << "pad base";
     EXPECT_TRUE(showsFrame(at(668, 111), "mvitemshop2.png")) << "attack button, ready";
-    EXPECT_TRUE(showsFrame(at(290, 30), "mvitem1.png")) << "potion slot 0";
+    EXPECT_TRUE(showsFrame(at(286, 30), "mvitem1.png")) << "potion slot 0, its frame";
     EXPECT_TRUE(showsFrame(at(294, 400), "heroicon12.png")) << "hostile portrait";
     EXPECT_FALSE(showsFrame(at(20, 20), "mvitemshop2.png"));
 }
