@@ -81,7 +81,7 @@ int runHeadless(const DesktopApp::Options& o) {
     }
     int rc = 0;
     if (!o.script.empty()) {
-        ScriptRunner runner({[] { return DesktopApp::currentModel(); }, {}, {}});
+        ScriptRunner runner({[] { return DesktopApp::currentModel(); }, {}, {}, {}});
         rc = runner.runFile(o.script, std::cerr);
     } else if (o.frames >= 0) {
         for (long i = 0; i < o.frames && !stage.quitRequested(); ++i) stage.advanceFrames(1);
