@@ -236,6 +236,8 @@ std::string DesktopApp::usage() {
            "  expect-text TEXT          fail unless a visible label shows TEXT\n"
            "  dump FILE                 write the node tree to FILE as text\n"
            "  screenshot FILE           write the current frame as a PNG (window only)\n"
+           "  type TEXT                 type TEXT into the text box that has the focus\n"
+           "  key NAME                  press Return, BackSpace or Escape\n"
            "  expect-placeholders N     fail unless N placeholder boxes (frames without a\n"
            "                            picture) were drawn so far (window only)\n"
            "\n"
