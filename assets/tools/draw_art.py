@@ -455,9 +455,11 @@ def draw_slot(c, name):
         if dim:  # the cover over a cooling button
             c.circle(cx, cy, w * 0.47, (10, 10, 20, 170))
             return
+        # A round button rim: the skill's icon lies under it and shows through.
         col = {"mvitemshop1.png": (70, 150, 230), "mvitemshop2.png": (60, 80, 130), "mvitemshop3.png": (230, 130, 40)}[name]
-        c.circle(cx, cy + 2, w * 0.47, (0, 0, 0, 120))
-        c.circle(cx, cy, w * 0.46, rgrad(shade(col, 0.3), shade(col, -0.35), cx, cy - 10, w * 0.5), GOLD, 3)
+        c.circle(cx, cy, w * 0.46, shade(col, -0.3) + (60,))
+        c.ring(cx, cy, w * 0.44, 5, vgrad(shade(col, 0.45), shade(col, -0.2), 0, h))
+        c.ring(cx, cy, w * 0.47, 2, GOLD)
         return
     k = int(name[6])  # mvitem<k>.png: the frame of a star level
     col = STAR_COLOURS[k]
