@@ -404,4 +404,30 @@ TEST_F(ForgeScreenTest, TheShopButtonOpensTheGemTabAndCloseReturnsToTheCity) {
     EXPECT_EQ(clicks(), clicks0 + 1);
 }
 
+// The road by taps on the window: a bag cell, the popup's forge button, the
+// forge button.
+TEST_F(ForgeScreenTest, TapsPutAPieceInAndForgeIt) {
+    ItemObject* sword = own(kSword, 0, 1, {10});
+    ItemObject* g = gem(1, 500);
+    loren* f = openForge();
+    ASSERT_TRUE(f);
+    auto tap = [](eng::Node* n) {
+        eng::Stage::get().tap(n->toWorld({n->contentSize().w / 2, n->contentSize().h / 2}));
+    };
+    for (ItemObject* item : {sword, g}) {
+        tap(f->bag()->cell(item->indexbag));
+        auto* popup = dynamic_cast<ItemView*>(f->childByTag(loren::kPopupTag));
+        ASSERT_TRUE(popup);
+        wait(0.6);
+        tap(popup->actionButton);
+        wait(0.6);
+        EXPECT_FALSE(f->childByTag(loren::kPopupTag));
+    }
+    EXPECT_EQ(f->percent(), 100);
+    random->push({0.5f, 0.5f});
+    tap(f->forgeButton());
+    EXPECT_EQ(sword->addition, 1);
+    EXPECT_EQ(sword->upc1, 11);
+}
+
 }  // namespace

@@ -273,4 +273,24 @@ TEST_F(ShopScreenTest, TheBackKeyClosesToTheCityOnlyOnceTheMaskIsGoneAndNoPopupS
     ASSERT_TRUE(probe(kCity));
 }
 
+// The whole road by taps on the window: the cell's button, then the popup's Buy.
+TEST_F(ShopScreenTest, TapsBuyAPiece) {
+    character().gold = 700;
+    price(2, 0, 600);
+    shop* s = open<shop>(kShop, 1);
+    ASSERT_TRUE(s);
+    wait(0.6);
+    auto tap = [](eng::Node* n) {
+        eng::Stage::get().tap(n->toWorld({n->contentSize().w / 2, n->contentSize().h / 2}));
+    };
+    tap(s->cell(2)->button.get());
+    auto* popup = dynamic_cast<ItemOpenView*>(s->childByTag(ItemOpenView::kPopupTag));
+    ASSERT_TRUE(popup);
+    wait(0.6);
+    tap(popup->buyButton);
+    EXPECT_EQ(character().gold, 100);
+    EXPECT_EQ(owned(2), 1);
+    EXPECT_FALSE(buyable(s->cell(2)));
+}
+
 }  // namespace
