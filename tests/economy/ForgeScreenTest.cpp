@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "economy/loren.h"
+#include "economy/shop.h"
 #include "frame/ScreenFixture.h"
 #include "frame/widgets/ListApp.h"
 #include "frame/widgets/RuneClass.h"
@@ -428,6 +429,43 @@ TEST_F(ForgeScreenTest, TapsPutAPieceInAndForgeIt) {
     tap(f->forgeButton());
     EXPECT_EQ(sword->addition, 1);
     EXPECT_EQ(sword->upc1, 11);
+}
+
+// The road through the real city: its shop-keeper (service kind 2) opens the
+// shop on its first tab and its smith (kind 3) the forge; both close back.
+class CityRoadTest : public ForgeScreenTest {
+protected:
+    std::vector<int> probes() const override { return {}; }
+};
+
+TEST_F(CityRoadTest, TheCitysServiceCharactersLeadToTheShopAndTheForgeAndBack) {
+    constexpr int kServiceCode = 90;
+    struct Case {
+        int kind, model;
+        const char* screen;
+    } cases[] = {{2, kShop, "shop"}, {3, kForge, "loren"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.screen);
+        control->addModel(kCity, 0);
+        auto* city = dynamic_cast<GameLayer*>(control->childByTag(kCity));
+        ASSERT_TRUE(city);
+        wait(0.6);
+        city->setEnable(true);  // past the name popup of a new character
+        dynamic_cast<ActionDelegate*>(city)->actionDelegate(kServiceCode, c.kind);
+        eng::Node* screen = control->childByTag(c.model);
+        ASSERT_TRUE(screen);
+        EXPECT_EQ(screen->className(), c.screen);
+        EXPECT_FALSE(control->childByTag(kCity));
+        if (auto* s = dynamic_cast<shop*>(screen)) {
+            EXPECT_EQ(s->typeShown(), 1);
+        }
+        wait(0.6);
+        eng::Stage::get().keyReleased(6);
+        EXPECT_FALSE(control->childByTag(c.model));
+        ASSERT_TRUE(control->childByTag(kCity));
+        EXPECT_EQ(control->childByTag(kCity)->className(), "citymain");
+        control->removeModel(kCity);
+    }
 }
 
 }  // namespace
