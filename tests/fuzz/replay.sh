@@ -9,7 +9,7 @@ set -euo pipefail
 mode=$1 target=$2 corpus=$3
 # The sandboxes go to memory where there is some.
 if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi
-opts=(-timeout=10 -rss_limit_mb=2048 -artifact_prefix="$PWD/$(basename "$target")-")
+opts=(-timeout=10 -rss_limit_mb=2048 -dict="$(dirname "$0")/numbers.dict" -artifact_prefix="$PWD/$(basename "$target")-")
 case $mode in
 replay)
     mapfile -t files < <(find "$corpus" -type f | sort)
