@@ -1,5 +1,5 @@
 // A first run with one of the shipped data files (text table, catalogues,
-// templates, opponent names) replaced by the input: the slots are made from
+// templates, ranking template) replaced by the input: the slots are made from
 // the template, slot 1 is started as a new character, saved, and started
 // again in a second launch.
 #include <iterator>
