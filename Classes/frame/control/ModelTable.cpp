@@ -4,9 +4,14 @@
 #include <utility>
 
 #include "battle/result/over.h"
+#include "economy/openquest.h"
+#include "economy/openvip.h"
+#include "economy/topup/opennapthe.h"
 #include "frame/startup/createchar.h"
 #include "frame/startup/loading.h"
 #include "frame/startup/menu.h"
+#include "ranking/openhero.h"
+#include "ranking/openrank.h"
 
 namespace {
 
@@ -18,6 +23,11 @@ const std::map<int, ScreenFactory>& rows() {
         {0, screenRow<loading>},
         {1, screenRow<menu>},
         {2, screenRow<createchar>},
+        {9, screenRow<openrank>},
+        {10, screenRow<openvip>},
+        {11, screenRow<openquest>},
+        {13, screenRowWith<openhero, &openhero::openChar>},
+        {14, screenRow<opennapthe>},
         {31, screenRow<over>},
     };
     return table;
