@@ -3,9 +3,13 @@
 #include <map>
 #include <utility>
 
+#include "bases/city/citymain.h"
 #include "battle/result/over.h"
+#include "battle/scene/play.h"
 #include "economy/openquest.h"
+#include "economy/loren.h"
 #include "economy/openvip.h"
+#include "economy/shop.h"
 #include "economy/topup/opennapthe.h"
 #include "frame/startup/createchar.h"
 #include "frame/startup/loading.h"
@@ -23,11 +27,15 @@ const std::map<int, ScreenFactory>& rows() {
         {0, screenRow<loading>},
         {1, screenRow<menu>},
         {2, screenRow<createchar>},
+        {3, screenRow<citymain>},
+        {7, screenRowWith<shop, &shop::setType>},
+        {8, screenRow<loren>},
         {9, screenRow<openrank>},
         {10, screenRow<openvip>},
         {11, screenRow<openquest>},
         {13, screenRowWith<openhero, &openhero::openChar>},
         {14, screenRow<opennapthe>},
+        {30, screenRow<play>},
         {31, screenRow<over>},
     };
     return table;
