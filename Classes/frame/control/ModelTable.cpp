@@ -4,6 +4,8 @@
 #include <utility>
 
 #include "bases/city/citymain.h"
+#include "bases/home/homedragon.h"
+#include "bases/team/team.h"
 #include "battle/result/over.h"
 #include "battle/scene/play.h"
 #include "economy/openquest.h"
@@ -29,8 +31,10 @@ const std::map<int, ScreenFactory>& rows() {
         {9, screenRow<openrank>},
         {10, screenRow<openvip>},
         {11, screenRow<openquest>},
+        {12, screenRow<team>},
         {13, screenRowWith<openhero, &openhero::openChar>},
         {14, screenRow<opennapthe>},
+        {16, screenRow<homedragon>},
         {30, screenRow<play>},
         {31, screenRow<over>},
     };
