@@ -5,6 +5,7 @@
 
 #include "bases/city/citymain.h"
 #include "bases/home/homedragon.h"
+#include "bases/hunt/mapattack.h"
 #include "bases/team/team.h"
 #include "battle/result/over.h"
 #include "battle/scene/play.h"
@@ -28,6 +29,7 @@ const std::map<int, ScreenFactory>& rows() {
         {1, screenRow<menu>},
         {2, screenRow<createchar>},
         {3, screenRow<citymain>},
+        {4, screenRow<mapattack>},
         {9, screenRow<openrank>},
         {10, screenRow<openvip>},
         {11, screenRow<openquest>},
