@@ -71,8 +71,8 @@ TEST_F(HomeTest, TappingATeamDragonOnTheMapTakesItOut) {
 }
 
 TEST_F(HomeTest, DroppingTheLastUnitRemovesTheRowAndGroundFoodComesBackOnClose) {
-    for (ItemObject* i : std::vector<ItemObject*>(player().ownedItems.begin(), player().ownedItems.end()))
-        if (i->id == 110 || i->id == 111) player().ownedItems.remove(i);
+    dropOwned(110);
+    dropOwned(111);
     giveItem(110, 1);
     ItemObject* water = giveItem(111, 5);
     auto* home = open<homedragon>(16);

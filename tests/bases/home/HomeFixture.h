@@ -30,6 +30,11 @@ protected:
         player().ownedItems.push(item.get());
         return item.get();
     }
+    // Takes every owned item of that catalogue id away.
+    void dropOwned(int id) {
+        for (ItemObject* i : std::vector<ItemObject*>(player().ownedItems.begin(), player().ownedItems.end()))
+            if (i->id == id) player().ownedItems.remove(i);
+    }
     ItemObject* owned(int id) const {
         for (ItemObject* i : player().ownedItems)
             if (i->id == id) return i;
