@@ -255,6 +255,7 @@ void MapClassAttack::buildPage(int mid, int level, int heroCount) {
         point->objectNumber = i + 1;
         if (k > mid) {
             point->setFrame("mvattack_dis.png");
+            point->setContentSize({80, 48});
             point->closed = 1;
         } else {
             point->closed = 0;
