@@ -69,6 +69,7 @@ void mapattack::setPlayer(PlayerClass* p) {
     mapField->setPlayer(player);
     const int level = player && player->currentData ? player->currentData->map : 0;
     mapField->iniMap(this, "maphunter.jpg", mapFile(level), false);
+    loadPage();
 
     addChild(getSprite(0, "maphunter.jpg", 400, 90), 5);
     addChild(getSprite(0, "npctitle.png", 680, 175), 15);
@@ -86,7 +87,7 @@ void mapattack::setPlayer(PlayerClass* p) {
     menu->addChild(close);
     addChild(menu, 200, kMenuTag);
 
-    eng::logf("mapattack 8=%d", 0);
+    eng::logf("mapattack 8=%d", mapField->attackPoints.count());
     openlistmap();
     buildLevel();
 
@@ -96,11 +97,15 @@ void mapattack::setPlayer(PlayerClass* p) {
         {eng::act::fadeTo(0.5f, 0), eng::act::call([this](eng::Node* m) { updateBegin(m); })}));
 }
 
-void mapattack::buildLevel() {
+void mapattack::loadPage() {
     MapClassAttack& f = *mapField;
     if (f.container) f.container->setPosition(f.container->contentSize().w / 2, kHolderY);
     f.addObject();
     f.addOpen();
+}
+
+void mapattack::buildLevel() {
+    MapClassAttack& f = *mapField;
     eng::logf("mapattack 9=%d", f.attackPoints.count());
     const AppObject* row = mapList ? mapList->selected.get() : nullptr;
     const int mid = row ? row->amount : 1;
@@ -231,6 +236,7 @@ void mapattack::actionDelegate(int code, int value) {
         d->map = value - 1;
         eng::logf("chon = %d", value);
         mapField->updateMap(mapFile(d->map));
+        loadPage();
         buildLevel();
     }
     setEnable(true);

@@ -62,7 +62,9 @@ public:
     ListApp* mapList = nullptr;  // child of the screen
 
 private:
-    // The page of the current level: holder place, decor, points, page, camera, egg.
+    // The holder's place, the decor and the points of the current map.
+    void loadPage();
+    // The page build, the camera and the egg of the current level.
     void buildLevel();
     void placeGift();
     void showProgress(int amount);

@@ -82,8 +82,9 @@ TEST_F(TeamTest, FightRunsTheStepsOnceInOrderAndSavesTeamAndFoodBeforeTheBattle)
     pugi::xml_document heroes = parse(SaveFiles::heroFile(id));
     bool saved = false;
     for (pugi::xml_node row : heroes.first_child().children("a"))
-        if (row.attribute("hoid").as_int() == joiner->hoid) saved = row.attribute("status").as_int() == 4;
-    EXPECT_TRUE(saved) << "the new team member is on disk";
+        if (row.attribute("hoid").as_int() == joiner->hoid)
+            saved = row.attribute("status").as_int() == 4 && row.attribute("timerice").as_uint() == joiner->timerice;
+    EXPECT_TRUE(saved) << "the new team member and its meal time are on disk";
     pugi::xml_document items = parse(SaveFiles::itemFile(id));
     int riceOnDisk = -1;
     for (pugi::xml_node row : items.first_child().children("a"))
