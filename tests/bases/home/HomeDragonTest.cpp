@@ -178,3 +178,43 @@ TEST_F(HomeTest, ExitWhileTheHomeStandsWithFoodOnTheGroundDestroysTheScreenFirst
     ASSERT_GE(at("remove player"), 0);
     EXPECT_LT(at("remove homedragon game"), at("remove player"));
 }
+
+TEST_F(HomeTest, DragonsWalkFromTheFirstFrameFacingTheirWayAndKeepItWhenStopped) {
+    clearTeam();
+    giveHero(1, 1);
+    giveHero(2, 4);
+    auto* home = open<homedragon>(16);
+    wait(0.5);  // the mask fades; the first frames run
+    MapHome& f = *home->field();
+    for (MonterObject* d : f.walkers) EXPECT_TRUE(d->moving) << "a new dragon picks a goal at once";
+
+    MonterObject* d = f.walkers.front();
+    const eng::Vec2 at = d->position();
+    f.heroMoveTo(d, {at.x - 100, at.y}, false);
+    EXPECT_FLOAT_EQ(d->armature->scaleX(), -0.7f);
+    f.heroMoveTo(d, {}, true);
+    EXPECT_FLOAT_EQ(d->armature->scaleX(), -0.7f);
+    EXPECT_FALSE(d->moving);
+    f.heroMoveTo(d, {at.x + 100, at.y}, false);
+    EXPECT_FLOAT_EQ(d->armature->scaleX(), 0.7f);
+}
+
+TEST_F(HomeTest, FoodOfAnotherKindIsEatenWithoutChangingAnyTime) {
+    clearTeam();
+    HeroObject* hero = giveHero(1, 1);
+    ItemObject* rice = giveItem(110, 1);
+    auto* home = open<homedragon>(16);
+    wait(1.6);
+    MapHome& f = *home->field();
+    MonterObject* dragon = f.walkers.front();
+    ASSERT_TRUE(dragon->marked);
+    MonterObject* odd = f.addItemEp(rice);
+    odd->buffType = 109;  // a food of neither kind
+    odd->lifetime = 0;
+    odd->setPosition(dragon->position());
+    home->update(1.0f / 60);
+    EXPECT_TRUE(f.foodActors.empty());
+    EXPECT_TRUE(dragon->marked);
+    EXPECT_EQ(hero->timerice, 0u);
+    EXPECT_EQ(hero->timewater, 0u);
+}
