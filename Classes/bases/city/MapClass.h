@@ -123,8 +123,10 @@ public:
     MonterObject* heroActor = nullptr; // observed; a child of the container
     eng::RefList<MonterObject> walkers;
 
-private:
+protected:
     void addBody(MonterObject* actor);
+
+private:
     // Aura and badge of a ranked actor; the plate and the label move aside.
     void addBadge(MonterObject* actor, int rank, float badgeY, eng::Node* plate, eng::Node* label);
     eng::Armature* addArmature(MonterObject* actor, const std::string& name, eng::Vec2 at);

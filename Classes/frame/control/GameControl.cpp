@@ -52,6 +52,12 @@ bool GameControl::init() {
 
 GameControl::~GameControl() {
     removeAllChildren(true);
+    // A controller released inside a dispatch is destroyed when that dispatch
+    // drains its queue, with nothing of the dispatch left on the stack. The
+    // screens just released were queued behind it; they go now, while the
+    // player state they read (a closing dragon home returns its ground food to
+    // the bag) and this controller still stand, and before the final saves.
+    if (eng::DispatchScope::active()) eng::DispatchScope::drain();
     if (player && player->gameLoaded) {
         saveData(player->characters);
         saveHero(player->ownedHeroes);

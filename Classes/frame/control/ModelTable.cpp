@@ -4,6 +4,9 @@
 #include <utility>
 
 #include "bases/city/citymain.h"
+#include "bases/home/homedragon.h"
+#include "bases/hunt/mapattack.h"
+#include "bases/team/team.h"
 #include "battle/result/over.h"
 #include "battle/scene/play.h"
 #include "economy/openquest.h"
@@ -28,13 +31,16 @@ const std::map<int, ScreenFactory>& rows() {
         {1, screenRow<menu>},
         {2, screenRow<createchar>},
         {3, screenRow<citymain>},
+        {4, screenRow<mapattack>},
         {7, screenRowWith<shop, &shop::setType>},
         {8, screenRow<loren>},
         {9, screenRow<openrank>},
         {10, screenRow<openvip>},
         {11, screenRow<openquest>},
+        {12, screenRow<team>},
         {13, screenRowWith<openhero, &openhero::openChar>},
         {14, screenRow<opennapthe>},
+        {16, screenRow<homedragon>},
         {30, screenRow<play>},
         {31, screenRow<over>},
     };

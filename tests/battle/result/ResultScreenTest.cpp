@@ -33,6 +33,7 @@ protected:
         }
         fill();
         probeAt(30);
+        probeAt(4);  // the hunting map the campaign returns to; a real one would answer the back key
     }
 
     void fill() {
