@@ -1,0 +1,83 @@
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "battle/result/over.h"
+#include "battle/scene/play.h"
+#include "bases/team/team.h"
+#include "frame/ScreenFixture.h"
+#include "ranking/openhero.h"
+
+namespace {
+
+constexpr int kOpponent = 13, kTeam = 12, kBattle = 30, kResult = 31;
+
+// A challenge of a ranked opponent played headless on the real screens, from
+// the opponent view through the team screen, the battle on Auto and the
+// result back to the city.
+class ChallengeTest : public ScreenTest {
+protected:
+    std::vector<int> probes() const override { return {}; }  // every screen is the game's own
+
+    static void frames(int n) { eng::Stage::get().advanceFrames(n); }
+    static void tap(eng::Node* n) { eng::Stage::get().tapNode(n); }
+    int count(const std::string& what) const { return int(std::count(saves.begin(), saves.end(), what)); }
+};
+
+TEST_F(ChallengeTest, ARankedOpponentIsBeatenOnAutoAndTheRoadLeadsBackToTheCity) {
+    ASSERT_FALSE(player().rankEntries.empty());
+    RankObject* opponent = player().rankEntries.atInt(0);
+    HeroObject& character = *player().ownedHeroes.atInt(0);
+    character.upc1 = 20000;  // strong enough for any opponent
+    character.upc3 = 2000000;
+
+    openhero* view = open<openhero>(kOpponent, opponent->id);
+    ASSERT_TRUE(view);
+    wait(0.6);
+    view->fightButton()->activate();
+    ASSERT_EQ(player().enemyTeam.count(), 5);
+    for (MonterObject* foe : player().enemyTeam) EXPECT_EQ(foe->wait, 1);
+
+    auto* teamScreen = dynamic_cast<team*>(control->childByTag(kTeam));
+    ASSERT_TRUE(teamScreen);
+    wait(1.0);
+    saves.clear();
+    teamScreen->fightButton->activate();
+    wait(6.0);  // the curtain's steps: the saves, then the battle
+    EXPECT_EQ(count("data"), 1);
+    EXPECT_EQ(count("hero"), 1);
+    EXPECT_EQ(count("item"), 1);
+    auto* battle = dynamic_cast<play*>(control->childByTag(kBattle));
+    ASSERT_TRUE(battle);
+    EXPECT_FALSE(control->childByTag(kTeam));
+
+    wait(3.0);  // the opening and the entry of the only wave
+    auto* menu = dynamic_cast<eng::Menu*>(battle->childByTag(BattleScene::kMenuTag));
+    ASSERT_TRUE(menu);
+    tap(menu->children()[0].get());  // Auto
+    for (int i = 0; i < 600 * 60 && !battle->ended(); ++i) frames(1);
+    ASSERT_TRUE(battle->ended());
+    EXPECT_TRUE(player().battleWon);
+    EXPECT_EQ(player().battleMode, 2);
+
+    wait(play::kEndDelay);
+    auto* result = dynamic_cast<over*>(control->childByTag(kResult));
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->rewardButton(), nullptr);  // no stage hero in an opponent fight
+    wait(1.0);
+    for (int i = 0; i < over::kChests && result->chestsRemaining() > 0; ++i)
+        if (result->chest(i)->enabled()) tap(result->chest(i));
+    control->removeChildByTag(100, true);  // a message of a chest, if any
+    wait(1.0);
+    ASSERT_TRUE(result->againButton());
+    saves.clear();
+    tap(result->againButton());
+    wait(4.0);
+    EXPECT_EQ(control->currentModel, kCity);
+    EXPECT_TRUE(control->childByTag(kCity));
+    EXPECT_FALSE(control->childByTag(kBattle));
+    EXPECT_FALSE(control->childByTag(kResult));
+    EXPECT_EQ(saves, (std::vector<std::string>{"data", "hero", "item"}));
+}
+
+}  // namespace
