@@ -439,7 +439,7 @@ void homedragon::updateSecond(float) {
         } else {
             const uint32_t left = hero->timerice - now;
             char buf[32];
-            std::snprintf(buf, sizeof buf, "%0.2d:%0.2d", static_cast<int>(left / 60), static_cast<int>(left % 60));
+            std::snprintf(buf, sizeof buf, "%02d:%02d", static_cast<int>(left / 60), static_cast<int>(left % 60));
             label->setText(buf);
         }
     }
