@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "battle/result/over.h"
+#include "battle/scene/play.h"
 #include "economy/openquest.h"
 #include "economy/openvip.h"
 #include "economy/topup/opennapthe.h"
@@ -28,6 +29,7 @@ const std::map<int, ScreenFactory>& rows() {
         {11, screenRow<openquest>},
         {13, screenRowWith<openhero, &openhero::openChar>},
         {14, screenRow<opennapthe>},
+        {30, screenRow<play>},
         {31, screenRow<over>},
     };
     return table;
