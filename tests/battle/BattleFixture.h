@@ -103,6 +103,12 @@ protected:
         p.battleMapIndex = 1;
         p.battleMode = 0;
         p.battleGold = 25;  // left over from an earlier battle
+        fillTeam();
+    }
+
+    // Nine foes, three per wave, the last one the boss.
+    void fillTeam() {
+        PlayerClass& p = player();
         p.enemyTeam.clear();
         for (int wave = 1; wave <= 3; ++wave)
             for (int i = 0; i < 3; ++i) {

@@ -1,7 +1,10 @@
 #include "battle/scene/BattleScene.h"
 
+#include <box2d/box2d.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 #include "battle/controls/ControlHpMonter.h"
@@ -10,6 +13,7 @@
 #include "battle/controls/TipClass.h"
 #include "battle/field/MapClassPlay.h"
 #include "battle/scene/KillReward.h"
+#include "Constants/FieldConstants.h"
 #include "engine/Action.h"
 #include "engine/Armature.h"
 #include "engine/Label.h"
@@ -22,6 +26,7 @@
 #include "frame/records/PlayerClass.h"
 #include "frame/widgets/AppObject.h"
 #include "frame/widgets/ListApp.h"
+#include "frame/widgets/OpenChar.h"
 #include "frame/widgets/RuneCircleClass.h"
 #include "frame/widgets/RuneClass.h"
 #include "frame/widgets/SoundSwitch.h"
@@ -34,12 +39,37 @@ constexpr int kMaxGauge = 100;  // mana and power points
 
 // Text ids.
 constexpr int kTextBanner = 10, kTextReceive = 36, kTextFirstStat = 40, kTextBagFull = 66, kTextGot = 156,
-              kTextGold = 157, kTextNewHero = 162;
+              kTextGold = 157, kTextDied = 161, kTextNewHero = 162, kTextNowHostile = 163, kTextNowPeaceful = 164;
 // Tip colours.
 constexpr int kRed = 1, kOrange = 3, kMagenta = 4, kBlue = 5;
 constexpr int kStackableFrom = 7;  // item types from here on stack in `count`
 
 constexpr int kWaves = 3;
+
+// Unit kinds.
+constexpr int kManual = 0, kAuto = 1, kRival = 2, kGuard = 10;
+// Animations of heroAniByIndex.
+constexpr int kStand = 0, kWalk = 1, kAttackAnim = 2;
+constexpr int kVelocityIterations = 10, kPositionIterations = 10;
+constexpr int kReturnLife = 40;
+constexpr int kTapRadius = 20;
+constexpr int kTalkCode = 89, kServiceCode = 90;
+constexpr const char* kAttackSound = "sound/attack.ogg";
+constexpr const char* kDieSound = "sound/die.ogg";
+constexpr const char* kClickSound = "sound/click.ogg";
+
+float r01() { return eng::random().next01(); }
+
+float distance(const MonterObject* a, const MonterObject* b) { return (a->position() - b->position()).length(); }
+
+// The nearer of `best` and `candidate` (ties keep `best`).
+void nearer(const MonterObject* from, MonterObject* candidate, MonterObject*& best, float& bestDistance) {
+    const float d = distance(from, candidate);
+    if (!best || d < bestDistance) {
+        best = candidate;
+        bestDistance = d;
+    }
+}
 constexpr float kBannerFade = 0.5f, kBannerHold = 3.0f;
 
 void addSprite(eng::Node& parent, const std::string& frame, eng::Vec2 at, int z, int tag = eng::kNoTag) {
@@ -188,12 +218,7 @@ void BattleScene::markDoubleExp() {
         return;
     }
     mainHero->timewater = 1;
-    removeChildByTag(kXexpIconTag, true);
-    addSprite(*this, "xexp.png", {270, 460}, 100, kXexpIconTag);
-    eng::Ptr<eng::Label> countdown = eng::Label::create("", kFont);
-    countdown->setScale(0.7f);
-    countdown->setPosition(270, 440);
-    addChild(countdown, 100, kXexpLabelTag);
+    showDoubleExperience();
 }
 
 void BattleScene::buildWaveGauge() {
@@ -285,6 +310,7 @@ void BattleScene::addAutoButton(eng::Menu& menu) {
     label->setColor({255, 0, 0});
     label->setScale(0.6f);
     label->setPosition(37.5f, 40);
+    autoLabel_ = label.get();
     item->addChild(label, 10, kAutoLabelTag);
     menu.addChild(item);
 }
@@ -306,9 +332,24 @@ void BattleScene::addSoundButton(eng::Menu& menu) {
     menu.addChild(item);
 }
 
-void BattleScene::menuAutoCallback(eng::Node*) {}
+void BattleScene::menuAutoCallback(eng::Node*) {
+    if (!enabled) return;
+    delegate->openSound(kClickSound);
+    MonterObject* character = battlefield->mainUnit;
+    if (!character) return;
+    const bool automatic = character->unitKind == kManual;
+    character->unitKind = automatic ? kAuto : kManual;
+    if (autoLabel_) {
+        autoLabel_->setText(automatic ? "Auto On" : "Auto Off");
+        autoLabel_->setColor(automatic ? eng::Rgb{0, 255, 0} : eng::Rgb{255, 0, 0});
+    }
+}
 
-void BattleScene::menuSoundCallback(eng::Node*) {}
+void BattleScene::menuSoundCallback(eng::Node*) {
+    delegate->openSound(kClickSound);
+    SoundSwitch::toggle(*player);
+    if (soundItem) soundItem->setNormalImage(eng::Sprite::fromFrame(SoundSwitch::frame(player->soundOn)));
+}
 
 void BattleScene::startMask() {
     eng::Ptr<eng::Sprite> mask = eng::Sprite::fromFrame("bgmask.png");
@@ -344,6 +385,8 @@ void BattleScene::freeze() {
     setTouchEnabled(false);
     unscheduleAll();
     if (auto* menu = dynamic_cast<eng::Menu*>(childByTag(kMenuTag))) menu->setEnabled(false);
+    // The bar's presses would spend potions that a frozen scene never applies.
+    if (skillBar) skillBar->setEnable(false);
     frozen_ = true;
 }
 
@@ -352,14 +395,568 @@ void BattleScene::unfreeze() {
     setKeypadEnabled(true);
     setTouchEnabled(true);
     if (auto* menu = dynamic_cast<eng::Menu*>(childByTag(kMenuTag))) menu->setEnabled(true);
+    if (skillBar) skillBar->setEnable(true);
     scheduleSteps();
 }
 
-void BattleScene::update(float) {}
+// ---- the per-frame step ---------------------------------------------------------------
 
-void BattleScene::updateSecond(float) {}
+void BattleScene::setUnitPosition(MonterObject* unit) {
+    if (unit->body) {
+        const b2Vec2 p = unit->body->GetPosition();
+        unit->setPosition(p.x * field::kPixelsPerMetre, p.y * field::kPixelsPerMetre);
+    }
+    unit->setLocalZ(int(1500 - unit->position().y));
+}
 
-void BattleScene::actionDelegate(int, int) {}
+void BattleScene::followCharacter() {
+    MapClassPlay& f = *battlefield;
+    MonterObject* character = f.mainUnit;
+    if (!character) return;
+    // The character's city position (__x, __y) is the city's: a battle keeps
+    // its own position on its own map.
+    setUnitPosition(character);
+    const eng::Size size = f.container->contentSize();
+    const eng::Vec2 at = character->position();
+    eng::Vec2 camera = f.container->position();
+    f.cameraX = int(size.w / 2 - at.x + 400);
+    if (f.minX < f.cameraX && f.cameraX < f.maxX) camera.x = float(f.cameraX);
+    f.cameraY = int(size.h / 2 - at.y + 240);
+    if (f.minY < f.cameraY && f.cameraY < f.maxY) camera.y = float(f.cameraY);
+    f.container->setPosition(camera);
+}
+
+void BattleScene::update(float dt) {
+    MapClassPlay& f = *battlefield;
+    if (f.physics) f.physics->Step(dt, kVelocityIterations, kPositionIterations);
+    followCharacter();
+
+    for (int i = 0; i < f.heroUnits.count(); ++i) {
+        const Outcome o = stepHeroUnit(f.heroUnits.atInt(i));
+        if (o == Outcome::EndStep) return;
+        if (o == Outcome::EndPass) break;
+    }
+    for (int i = 0; i < f.foeUnits.count(); ++i)
+        if (!stepFoe(f.foeUnits.atInt(i))) break;
+    if (!flyShots(true)) return;
+    flyShots(false);
+}
+
+void BattleScene::tickPower(MonterObject* unit) {
+    if (unit->powerTimer <= 0) return;
+    if (--unit->powerTimer > 0) return;
+    unit->removeChildByTag(kPowerAuraTag, true);
+    unit->upc1 -= unit->powerBonus;
+    unit->upc2 -= unit->powerBonus;
+    // Frames until an automatic unit powers up again.
+    unit->powerBonus = int(-1000 - r01() * 3000);
+}
+
+void BattleScene::tickBuffTimer(MonterObject* unit) {
+    if (unit->buffTimer > 0) {
+        --unit->buffTimer;
+        if (unit->buffType == CombatRules::kHeal && unit->buffTimer % CombatRules::kHealTickFrames == 0) {
+            CombatRules::tickBuff(*unit);
+            showUnitHp(unit);
+            if (unit == battlefield->mainUnit) hpBar->setValue(unit->hp);
+        }
+    } else if (unit->buffType > 0) {
+        endBuff(unit);
+        unit->removeChildByTag(kBuffAuraTag, true);
+    }
+}
+
+BattleScene::Outcome BattleScene::stepHeroUnit(MonterObject* unit) {
+    MapClassPlay& f = *battlefield;
+    currentUnit = unit;
+    if (unit->unitKind == kRival && --unit->lifetime < 0) {
+        removeHeroSide(unit);
+        return Outcome::EndPass;
+    }
+    tickPower(unit);
+    tickBuffTimer(unit);
+    if (unit->buffType == CombatRules::kStun || unit->unitKind == kManual) return Outcome::Go;
+    if (unit->unitKind == kAuto && skillBar->getPower(battleState->pp)) {
+        // As the power button does: a running bonus is taken off first, so
+        // none is ever forgotten on the unit's attack.
+        updatePp(-ControlSkillClass::kPowerCost);
+        addBuff(unit, nullptr, false);
+    }
+    if (unit->powerBonus < 0 && ++unit->powerBonus >= 0) addBuff(unit, nullptr, false);
+    setUnitPosition(unit);
+
+    target = nullptr;
+    float best = 0;
+    for (int i = 0; i < f.foeUnits.count(); ++i) {
+        candidate = f.foeUnits.atInt(i);
+        nearer(unit, candidate, target, best);
+    }
+    if (unit->unitKind == kManual || unit->unitKind == kAuto) {
+        for (int i = 0; i < f.heroUnits.count(); ++i) {
+            candidate = f.heroUnits.atInt(i);
+            if (candidate->hostile) nearer(unit, candidate, target, best);
+        }
+    } else if (unit->hostile && f.mainUnit) {
+        candidate = f.mainUnit;
+        nearer(unit, candidate, target, best);
+    }
+
+    if (!target) {
+        roam(unit);
+        return Outcome::Go;
+    }
+    if (unit->marked || distance(unit, target) > float(unit->upc6)) {
+        chase(unit, target);
+        return Outcome::Go;
+    }
+    if (battleState->playerShots.count() > kPlayerShotCap) return Outcome::Go;
+    attack(unit, target);
+    return Outcome::Go;
+}
+
+void BattleScene::roam(MonterObject* unit) {
+    if (--unit->moveTimer >= 0) return;
+    unit->moveTimer = int(r01() * 200 + 200);
+    if (unit->moving) {
+        battlefield->heroMoveTo(unit, {0, 0}, true);
+        battlefield->heroAniByIndex(unit, kStand);
+        return;
+    }
+    const eng::Vec2 at = unit->position();
+    const eng::Size size = battlefield->container->contentSize();
+    unit->targetX = at.x + 500 - r01() * 1000;
+    unit->targetY = at.y + 500 - r01() * 1000;
+    if (at.x < 300) unit->targetX = at.x + 300 + r01() * 300;
+    else if (at.x > size.w - 300) unit->targetX = at.x - 300 - r01() * 300;
+    if (at.y < 300) unit->targetY = at.y + 300 + r01() * 300;
+    else if (at.y > size.h - 300) unit->targetY = at.y - 300 - r01() * 300;
+    battlefield->heroMoveTo(unit, {unit->targetX, unit->targetY}, false);
+    battlefield->heroAniByIndex(unit, kWalk);
+}
+
+void BattleScene::chase(MonterObject* unit, MonterObject* foe) {
+    if (unit->wait > 0) --unit->wait;
+    else unit->marked = false;
+    if (unit->moveTimer > 0) {
+        --unit->moveTimer;
+        return;
+    }
+    if (unit->moving) {
+        battlefield->monterMoveToEp(unit, nullptr, true);
+        battlefield->heroAniByIndex(unit, kStand);
+        unit->moveTimer = int(r01() * 50 + 50);
+        return;
+    }
+    if (distance(unit, foe) > float(unit->upc6)) battlefield->monterMoveToEp(unit, foe, false);
+}
+
+void BattleScene::attack(MonterObject* unit, MonterObject* foe) {
+    unit->marked = true;
+    delegate->openSound(kAttackSound);
+    if (unit->armature) {
+        const float size = unit->unitKind == kGuard ? 0.5f : 1.0f;
+        unit->armature->setScaleX(unit->position().x > foe->position().x ? -size : size);
+    }
+    battlefield->monterMoveToEp(unit, nullptr, true);
+    battlefield->heroAniByIndex(unit, kAttackAnim);
+    unit->wait = int(r01() * float(200 - unit->upc8) + 100);
+    const int damage = getSatthuong(unit, foe);
+    CombatRules::aim(*unit, foe->position());
+
+    using P = CombatRules::Pattern;
+    if (unit->unitKind == kManual || unit->unitKind == kAuto) {
+        targetPanel->setMonter(foe, foe->hostile);
+        catalogueEntry = Catalogue::hero(*player, delegate->getCountHero() + unit->typeId);
+        const int answer = skillBar->getSkill(battleState->mp);
+        if (answer == 0) {
+            chosenSkill = nullptr;
+            firePattern(P::Single, unit, unit->typeId, damage, true, true, false);
+            return;
+        }
+        if (answer < 1 || answer > 3 || !catalogueEntry) return;
+        const int skillId = answer == 1 ? catalogueEntry->km1 : answer == 2 ? catalogueEntry->km2 : catalogueEntry->km3;
+        chosenSkill = Catalogue::skill(*player, skillId);
+        if (answer == 3) {
+            if (chosenSkill) addBuff(unit, chosenSkill, false);
+        } else {
+            firePattern(answer == 1 ? P::Pair : P::Fan, unit, skillId, damage, true, true, false);
+        }
+        updateMp(chosenSkill ? -chosenSkill->mana : 0);
+        return;
+    }
+    const float r = r01();
+    if (unit->unitKind == kGuard) {
+        if (r < 0.9f)
+            firePattern(r < 0.7f ? P::Single : r < 0.8f ? P::Twin : P::Triple, unit, unit->typeId, damage, true, false,
+                        unit->hostile);
+        return;
+    }
+    if (unit->unitKind != kRival) return;
+    if (r < 0.7f) {
+        firePattern(P::Single, unit, unit->typeId, damage, true, false, unit->hostile);
+        return;
+    }
+    HeroObjectOpen* entry = Catalogue::hero(*player, delegate->getCountHero() + unit->typeId);
+    catalogueEntry = entry;
+    if (!entry) return;
+    if (r < 0.8f) firePattern(P::Pair, unit, entry->km1, damage, true, false, unit->hostile);
+    else if (r < 0.9f) firePattern(P::Fan, unit, entry->km2, damage, true, false, unit->hostile);
+    else if (SkillObject* buff = Catalogue::skill(*player, entry->km3)) addBuff(unit, buff, false);
+}
+
+bool BattleScene::stepFoe(MonterObject* unit) {
+    MapClassPlay& f = *battlefield;
+    currentUnit = unit;
+    setUnitPosition(unit);
+    tickBuffTimer(unit);
+    if (unit->buffType == CombatRules::kStun) return true;
+    if (f.heroUnits.empty()) return false;
+    target = nullptr;
+    float best = 0;
+    for (int i = 0; i < f.heroUnits.count(); ++i) {
+        candidate = f.heroUnits.atInt(i);
+        nearer(unit, candidate, target, best);
+    }
+    if (unit->marked || distance(unit, target) > float(unit->upc6)) chase(unit, target);
+    else if (battleState->foeShots.count() <= kFoeShotCap) attackAsFoe(unit, target);
+    return true;
+}
+
+void BattleScene::attackAsFoe(MonterObject* unit, MonterObject* hero) {
+    unit->marked = true;
+    delegate->openSound(kAttackSound);
+    if (unit->armature) unit->armature->setScaleX(unit->position().x > hero->position().x ? -1.0f : 1.0f);
+    battlefield->monterMoveToEp(unit, nullptr, true);
+    battlefield->heroAniByIndex(unit, kAttackAnim);
+    unit->wait = int(r01() * float(200 - unit->upc8) + 100);
+    const int damage = getSatthuong(unit, hero);
+    CombatRules::aim(*unit, hero->position());
+    firePattern(CombatRules::Pattern::Fan, unit, unit->typeId, damage, false, false, false);
+}
+
+// ---- shots ---------------------------------------------------------------------------
+
+bool BattleScene::flyShots(bool playerSide) {
+    eng::RefList<FireObject>& shots = playerSide ? battleState->playerShots : battleState->foeShots;
+    battleState->removals.clear();
+    // Shots fired while the list is walked wait for the next frame.
+    const int n = shots.count();
+    for (int i = 0; i < n && i < shots.count(); ++i) {
+        currentShot = shots.atInt(i);
+        if (!(playerSide ? flyPlayerShot(currentShot) : flyFoeShot(currentShot))) return false;
+    }
+    dropShots(shots);
+    return true;
+}
+
+void BattleScene::dropShots(eng::RefList<FireObject>& shots) {
+    eng::RefList<eng::Node>& queued = battleState->removals;
+    for (int i = 0; i < queued.count(); ++i) {
+        auto* shot = static_cast<FireObject*>(queued.atInt(i));
+        if (!shots.contains(shot)) continue;  // queued twice: gone already
+        eng::Ptr<FireObject> keep(shot);
+        shot->stopAllActions();
+        shot->removeFromParent(true);
+        shots.remove(shot);
+    }
+    queued.clear();
+    currentShot = nullptr;
+}
+
+bool BattleScene::moveShot(FireObject* shot) {
+    if (--shot->life < 0) {
+        if (!shot->returns) {
+            battleState->removals.push(shot);
+            return false;
+        }
+        shot->returns = false;
+        shot->vx = -shot->vx;
+        shot->vy = -shot->vy;
+        shot->setRotation(shot->rotation() + 180);
+        shot->life = kReturnLife;
+    }
+    shot->setPosition(shot->position() + eng::Vec2{shot->vx, shot->vy});
+    return true;
+}
+
+void BattleScene::hitShot(FireObject* shot) {
+    shot->spent = true;
+    // A shot that hits several units is queued once per hit.
+    battleState->removals.push(shot);
+    battlefield->addHeroSkill(shot->fireType, shot->position());
+}
+
+bool BattleScene::flyPlayerShot(FireObject* shot) {
+    if (!moveShot(shot)) return true;
+    MapClassPlay& f = *battlefield;
+    const eng::Rect box = shot->boundingBox();
+    if (shot->byPlayer) {
+        for (int i = 0; i < f.heroUnits.count(); ++i) {
+            MonterObject* unit = f.heroUnits.atInt(i);
+            if (unit->unitKind == kManual || unit->unitKind == kAuto || !unit->hostile) continue;
+            if (!box.contains(unit->position())) continue;
+            hitShot(shot);
+            unit->hp -= shot->damage;
+            showUnitHp(unit);
+            if (unit->hp <= 0) {
+                removeHeroSide(unit);
+                delegate->openSound(kDieSound);
+                break;
+            }
+            rivalRule(unit);
+        }
+    }
+    if (shot->spent) return true;
+
+    if (shot->hitsHero) {
+        MonterObject* character = f.mainUnit;
+        if (character && box.contains(character->position())) {
+            hitShot(shot);
+            updateHp(-shot->damage);
+            if (character->hp <= 0) {
+                characterDies(true);
+                return false;
+            }
+        }
+        return true;
+    }
+
+    for (int i = 0; i < f.foeUnits.count(); ++i) {
+        MonterObject* foe = f.foeUnits.atInt(i);
+        if (!box.contains(foe->position())) continue;
+        hitShot(shot);
+        foe->hp -= shot->damage;
+        if (foe->hp > 0) {
+            showUnitHp(foe);
+            targetPanel->updateHp(foe);
+            continue;
+        }
+        eng::Ptr<MonterObject> keep(foe);
+        if (shot->byPlayer) {
+            updateExp(int(float(foe->lv * 5) + r01() * 5));
+            updateItem(foe);
+        }
+        targetPanel->removeMonter(foe);
+        f.removeMonterEp(foe);
+        delegate->openSound(kDieSound);
+        if (f.foeUnits.empty() && onFieldCleared()) return false;
+        break;
+    }
+    return true;
+}
+
+bool BattleScene::flyFoeShot(FireObject* shot) {
+    if (!moveShot(shot)) return true;
+    MapClassPlay& f = *battlefield;
+    const eng::Rect box = shot->boundingBox();
+    for (int i = 0; i < f.heroUnits.count(); ++i) {
+        MonterObject* unit = f.heroUnits.atInt(i);
+        if (!box.contains(unit->position())) continue;
+        hitShot(shot);
+        const bool character = unit->unitKind == kManual || unit->unitKind == kAuto;
+        if (character) {
+            updateHp(-shot->damage);
+        } else {
+            unit->hp -= shot->damage;
+            showUnitHp(unit);
+        }
+        if (unit->hp > 0) {
+            rivalRule(unit);
+            continue;
+        }
+        if (character) {
+            characterDies(false);
+            return false;
+        }
+        removeHeroSide(unit);
+        delegate->openSound(kDieSound);
+        break;
+    }
+    return true;
+}
+
+void BattleScene::rivalRule(MonterObject* unit) {
+    if (unit->unitKind != kRival || unit->hp >= unit->upc3 / 10) return;
+    if (r01() < 0.25f) {
+        unit->hp *= 2;
+        showUnitHp(unit);
+    }
+}
+
+void BattleScene::removeHeroSide(MonterObject* unit) {
+    eng::Ptr<MonterObject> keep(unit);
+    // The panel must not keep showing a unit that has left.
+    targetPanel->removeMonter(unit);
+    battlefield->setHeroEpId(unit);
+    battlefield->removeHeroEp(unit);
+    if (currentUnit == unit) currentUnit = nullptr;
+}
+
+void BattleScene::characterDies(bool byHero) {
+    const int percent = byHero ? 10 : 5;
+    if (byHero) delegate->openSound(kDieSound);
+    updateExp(-(delegate->getExp(mainHero->lv) * percent / 100));
+    delegate->openDialog(1, getText(kTextDied), "");
+    onCharacterDied();
+}
+
+// ---- the per-second step ----------------------------------------------------------------
+
+void BattleScene::showDoubleExperience() {
+    removeChildByTag(kXexpIconTag, true);
+    removeChildByTag(kXexpLabelTag, true);
+    addSprite(*this, "xexp.png", {270, 460}, 100, kXexpIconTag);
+    eng::Ptr<eng::Label> countdown = eng::Label::create("", kFont);
+    countdown->setScale(0.7f);
+    countdown->setPosition(270, 440);
+    addChild(countdown, 100, kXexpLabelTag);
+}
+
+void BattleScene::updateSecond(float) {
+    if (mainHero->timewater == 1) {
+        now = eng::clock().unixSeconds();
+        if (mainHero->timerice < now) {
+            removeChildByTag(kXexpLabelTag, true);
+            removeChildByTag(kXexpIconTag, true);
+            mainHero->timewater = 0;
+        } else if (auto* label = dynamic_cast<eng::Label*>(childByTag(kXexpLabelTag))) {
+            const uint32_t left = mainHero->timerice - now;
+            char text[24];
+            std::snprintf(text, sizeof text, "%02u:%02u", left / 60, left % 60);
+            label->setText(text);
+        }
+    }
+    updatePp(1);
+    updateMp(1);
+}
+
+// ---- input -------------------------------------------------------------------------------
+
+void BattleScene::onTouchesBegan(const std::vector<eng::Touch>& touches) {
+    if (!enabled || touches.empty()) return;
+    const eng::Vec2 point = delegate->getPointScale(touches.front().location);
+    MonterObject* character = battlefield->mainUnit;
+    if (pad->setMove(touches.front().id, point) && character) {
+        if (!character->moving) battlefield->heroAniByIndex(character, kWalk);
+        battlefield->heroMoveAngle(character, pad->radians);
+    }
+    battlefield->touchStart = point;
+    battlefield->lastTouch = point;
+}
+
+void BattleScene::onTouchesMoved(const std::vector<eng::Touch>& touches) {
+    if (!enabled || touches.empty()) return;
+    const eng::Vec2 point = delegate->getPointScale(touches.front().location);
+    MonterObject* character = battlefield->mainUnit;
+    if (pad->updateMove(touches.front().id, point) && character) {
+        if (!character->moving) battlefield->heroAniByIndex(character, kWalk);
+        battlefield->heroMoveAngle(character, pad->radians);
+    }
+    battlefield->lastTouch = point;
+}
+
+void BattleScene::onTouchesEnded(const std::vector<eng::Touch>& touches) {
+    if (!enabled || touches.empty()) return;
+    const eng::Vec2 point = delegate->getPointScale(touches.front().location);
+    MapClassPlay& f = *battlefield;
+    if (pad->endMove(touches.front().id) && f.mainUnit) {
+        f.heroMoveTo(f.mainUnit, {0, 0}, true);
+        f.heroAniByIndex(f.mainUnit, kStand);
+    }
+    if (!f.checkPress(point, kTapRadius)) return;
+    const eng::Size size = f.container->contentSize();
+    const eng::Vec2 mapPoint{point.x - f.container->position().x + size.w / 2,
+                             point.y - f.container->position().y + size.h / 2};
+    if (!f.checkHero(mapPoint) || !f.pickedUnit) return;
+    removeChildByTag(kTalkTag, true);
+    eng::Ptr<OpenChar> bubble = OpenChar::create();
+    bubble->setDelegate(this);
+    bubble->setPlayer(player);
+    bubble->setOpenChar(f.pickedUnit, kTalkCode, f.pickedUnit->nameId, delegate->getCountHero());
+    addChild(bubble, 500, kTalkTag);
+}
+
+void BattleScene::onTouchesCancelled(const std::vector<eng::Touch>&) {}
+
+void BattleScene::onKeyReleased(int keyCode) {
+    if (keyCode == static_cast<int>(eng::Key::Back)) menuCloseCallback(nullptr);
+}
+
+// ---- answers of the controls and popups --------------------------------------------------
+
+void BattleScene::actionDelegate(int code, int value) {
+    if (!enabled) {
+        actionWhileDisabled(code, value);
+        return;
+    }
+    MonterObject* character = battlefield->mainUnit;
+    switch (code) {
+        case ControlSkillClass::kPressCode:
+            if (!character) return;
+            if (value == ControlSkillClass::kPowerId) {
+                updatePp(-ControlSkillClass::kPowerCost);
+                addBuff(character, nullptr, false);
+            } else if (value == ControlSkillClass::kAttackId) {
+                addSkill(character, nullptr);
+                updateMp(0);
+            } else if (SkillObject* skill = Catalogue::skill(*player, value)) {
+                addSkill(character, skill);
+                updateMp(-skill->mana);
+            }
+            return;
+        case ControlSkillClass::kItemCode:
+            usePotion(value);
+            return;
+        case kTalkCode: {
+            removeChildByTag(kTalkTag, true);
+            if (value <= 0) return;
+            MapClassPlay& f = *battlefield;
+            for (int i = 0; i < f.heroUnits.count(); ++i) {
+                MonterObject* unit = f.heroUnits.atInt(i);
+                if (unit->nameId != value) continue;
+                unit->hostile = !unit->hostile;
+                const int index = unit->nameId - 1;
+                const std::string name =
+                    index >= 0 && index < int(player->opponentNames.size()) ? player->opponentNames[index] : "";
+                addTip(getText(unit->hostile ? kTextNowHostile : kTextNowPeaceful) + " " + name, kMagenta);
+                return;
+            }
+            return;
+        }
+        case kServiceCode:
+            removeChildByTag(kTalkTag, true);
+            return;
+        default:
+            return;
+    }
+}
+
+void BattleScene::usePotion(int id) {
+    ItemObjectOpen* entry = Catalogue::item(*player, id);
+    if (!entry) return;
+    const int kind = entry->id;
+    if (kind <= 103) {
+        updateHp(entry->upc1);
+    } else if (kind <= 105) {
+        updateMp(entry->upc2);
+    } else if (kind <= 107) {
+        updateHp(entry->upc1);
+        updateMp(entry->upc2);
+    } else if (kind == 108) {
+        updatePp(entry->upc1);
+    } else if (kind == 109) {
+        addDoubleExperience(entry->upc2);
+    }
+}
+
+void BattleScene::addDoubleExperience(int seconds) {
+    now = eng::clock().unixSeconds();
+    // A running bonus is extended from its own expiry, an expired one starts now.
+    if (mainHero->timerice < now) mainHero->timerice = now + uint32_t(seconds);
+    else mainHero->timerice += uint32_t(seconds);
+    mainHero->timewater = 1;
+    showDoubleExperience();
+}
 
 std::string BattleScene::getText(int id) { return delegate->getText(id); }
 

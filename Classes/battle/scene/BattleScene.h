@@ -2,8 +2,10 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "battle/scene/CombatRules.h"
+#include "engine/Label.h"
 #include "engine/Menu.h"
 #include "frame/control/ActionDelegate.h"
 #include "frame/control/GameLayer.h"
@@ -25,14 +27,18 @@ class SkillObject;
 class TipClass;
 
 // What the campaign battle and the world battle share: the fields, the build
-// of the field and the HUD, freezing, the combat rules, the counters of the
-// player's side and the kill rewards with the new-hero popup.
+// of the field and the HUD, freezing, the per-frame and per-second steps, the
+// input (touches, Back, the answers of the controls, Auto and sound), the
+// combat rules, the counters of the player's side and the kill rewards with
+// the new-hero popup.
 //
 // Use: create, setDelegate, setPlayer, then setWorld builds everything under a
 // mask that fades for 0.5 s; updateBegin then starts the fight. A derived
 // scene overrides only the build steps it does differently (the field, the
 // banner text, the wave gauge, extra tips, the scene menu, the team) and what
-// happens once the fight starts. The scene owns the field, the battle state
+// happens once the fight starts; in the step it overrides only what a cleared
+// field and the character's death lead to (waves and the end of a campaign
+// fight, the way home of the world). The scene owns the field, the battle state
 // and the four controls and deletes them with itself. The battle keeps
 // running under the new-hero popup.
 class BattleScene : public GameLayer, public ActionDelegate {
@@ -45,6 +51,10 @@ public:
     static constexpr int kXexpIconTag = 109;
     static constexpr int kMaskTag = 552;
     static constexpr int kAutoLabelTag = 10;
+    static constexpr int kTalkTag = 444;  // talk bubble of a tapped rival
+    // A unit fires only while its side has at most this many shots in flight.
+    static constexpr int kPlayerShotCap = 12;
+    static constexpr int kFoeShotCap = 10;
     // The new-hero popup: mask, banner, armature, type icon, name, stat list, menu.
     static constexpr int kPopupMaskTag = 47, kPopupBannerTag = 48, kPopupArmatureTag = 49, kPopupTypeTag = 50,
                          kPopupNameTag = 51, kPopupListTag = 52, kPopupMenuTag = 53;
@@ -65,19 +75,39 @@ public:
     // 1 rewrites the gold label, 3 the level label; anything else nothing.
     void setModel(int which);
 
-    // ---- ActionDelegate (the controls' answers are not handled yet) ----------
+    // ---- ActionDelegate ------------------------------------------------------
     void actionDelegate(int code, int value) override;
     std::string getText(int id) override;
 
-    // ---- the two steps (every frame, every second); not built yet -------------
+    // ---- the two steps (every frame, every second) ----------------------------
+    // Physics, character and camera, then every hero-side unit, every foe, the
+    // player side's shots and the foes' shots, in that order. A death of the
+    // character or a cleared field that ends the battle stops it at once.
+    // Timers count frames; only the physics uses dt.
     void update(float dt) override;
+    // Double-experience countdown, then one PP and one MP.
     virtual void updateSecond(float dt);
 
-    // Input off, every schedule cancelled, the scene menu off; unfreeze undoes
-    // it and schedules both steps again.
+    // Input off, every schedule cancelled, the scene menu and the skill bar
+    // off; unfreeze undoes it and schedules both steps again.
     void freeze();
     void unfreeze();
     bool frozen() const { return frozen_; }
+
+    // ---- input -----------------------------------------------------------------
+    // Only the first touch of a set counts, and only while enabled: the pad
+    // walks the character; a tap looks for a rival to talk to (tag 444).
+    void onTouchesBegan(const std::vector<eng::Touch>& touches) override;
+    void onTouchesMoved(const std::vector<eng::Touch>& touches) override;
+    void onTouchesEnded(const std::vector<eng::Touch>& touches) override;
+    void onTouchesCancelled(const std::vector<eng::Touch>& touches) override;
+    // Back calls menuCloseCallback.
+    void onKeyReleased(int keyCode) override;
+    // The scene's way out (its close button and Back).
+    virtual void menuCloseCallback(eng::Node* sender) = 0;
+    // Auto hands the character to the step and back; sound switches sound.
+    virtual void menuAutoCallback(eng::Node* sender);
+    virtual void menuSoundCallback(eng::Node* sender);
 
     // ---- lookups (first match from the front; null when none) ----------------
     HeroObject* getHeroById(int id) const;
@@ -171,9 +201,52 @@ protected:
     void addPortraitButton(eng::Menu& menu);
     void addSoundButton(eng::Menu& menu);
     void addMenuButton(eng::Menu& menu, const std::string& frame, eng::Vec2 at, eng::NodeFn press);
-    // The Auto and sound buttons; their answers are not built yet.
-    virtual void menuAutoCallback(eng::Node* sender);
-    virtual void menuSoundCallback(eng::Node* sender);
+    // ---- what the step leaves to the derived scene ------------------------------
+    // The last foe on the field fell; true when that ends the battle (the
+    // step stops at once).
+    virtual bool onFieldCleared() { return false; }
+    // The character fell (its experience penalty and the dialog are done);
+    // the step stops right after.
+    virtual void onCharacterDied() {}
+    // Answers the scene takes while it is disabled; every other code is
+    // ignored then.
+    virtual void actionWhileDisabled(int /*code*/, int /*value*/) {}
+
+    // ---- parts of the step -------------------------------------------------------
+    enum class Outcome { Go, EndPass, EndStep };
+    void followCharacter();
+    Outcome stepHeroUnit(MonterObject* unit);
+    // False when the hero side is empty: the foes' pass ends.
+    bool stepFoe(MonterObject* unit);
+    // Power and buff timers shared by both sides.
+    void tickPower(MonterObject* unit);
+    void tickBuffTimer(MonterObject* unit);
+    void roam(MonterObject* unit);
+    void chase(MonterObject* unit, MonterObject* foe);
+    void attack(MonterObject* unit, MonterObject* foe);
+    void attackAsFoe(MonterObject* unit, MonterObject* hero);
+    // One pass over a shot list; false when the step must stop.
+    bool flyShots(bool playerSide);
+    bool flyPlayerShot(FireObject* shot);
+    bool flyFoeShot(FireObject* shot);
+    // The common part of a shot's move: life, return and flight. False when
+    // the shot ran out and is queued for removal.
+    bool moveShot(FireObject* shot);
+    // Marks the shot spent, queues it and plays its hit effect.
+    void hitShot(FireObject* shot);
+    void dropShots(eng::RefList<FireObject>& shots);
+    // A unit of the hero side leaves the field (its name back in the pool,
+    // the target panel cleared when it shows it).
+    void removeHeroSide(MonterObject* unit);
+    void rivalRule(MonterObject* unit);
+    // D1 (a hostile hero's shot, 10 % of the level's need and the die sound)
+    // and D2 (a foe's shot, 5 %).
+    void characterDies(bool byHero);
+    void setUnitPosition(MonterObject* unit);
+    // The potion of the catalogue entry `id` (code 88).
+    void usePotion(int id);
+    void addDoubleExperience(int seconds);
+    void showDoubleExperience();
 
     // The unit's bonus item: the active VIP card, or null.
     ItemObject* bonusItem() const;
@@ -183,5 +256,6 @@ protected:
 
 private:
     void scheduleSteps();
-    bool frozen_ = true;  // nothing is scheduled until the fade ends
+    bool frozen_ = true;
+    eng::Label* autoLabel_ = nullptr;  // on the Auto button  // nothing is scheduled until the fade ends
 };

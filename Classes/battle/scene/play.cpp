@@ -1,10 +1,14 @@
 #include "battle/scene/play.h"
 
+#include <algorithm>
+
 #include "battle/field/MapClassPlay.h"
+#include "engine/Label.h"
 #include "engine/Menu.h"
 #include "engine/Sprite.h"
 #include "engine/Stage.h"
 #include "frame/control/GameplayDelegate.h"
+#include "frame/control/InterfaceJNI.h"
 #include "frame/records/GameClass.h"
 #include "frame/records/HeroObject.h"
 #include "frame/records/PlayerClass.h"
@@ -13,11 +17,25 @@
 namespace {
 constexpr const char* kWaveStepKey = "addMonterStep";
 constexpr const char* kResumeKey = "updateStep";
+constexpr const char* kEndKey = "updateEnd";
+constexpr const char* kFont = "font_inapp_button.fnt";
+constexpr const char* kClick = "sound/click.ogg";
+constexpr const char* kEndSound = "sound/end.ogg";
+constexpr int kTextContinue = 37, kTextMore = 38, kTextClose = 39;
+constexpr int kHuntingMap = 4, kCity = 3, kResult = 31, kBattle = 30;
+constexpr int kQuitSteps = 2;
 }  // namespace
 
 void play::setPlayer(PlayerClass* p) {
     BattleScene::setPlayer(p);
     setWorld(0);
+}
+
+void play::buildWaveGauge() {
+    BattleScene::buildWaveGauge();
+    int highest = 0;
+    for (int i = 0; i < player->enemyTeam.count(); ++i) highest = std::max(highest, player->enemyTeam.atInt(i)->wait);
+    battleState->waveCount = highest;
 }
 
 void play::buildMenu() {
@@ -41,8 +59,41 @@ void play::placeTeam() {
     }
 }
 
+// ---- waves --------------------------------------------------------------------------
+
+bool play::holdsFoe(int wave) const {
+    for (int i = 0; i < player->enemyTeam.count(); ++i)
+        if (player->enemyTeam.atInt(i)->wait <= wave) return true;
+    return false;
+}
+
+int play::nextWave(int wave) const {
+    int next = 0;
+    for (int i = 0; i < player->enemyTeam.count(); ++i) {
+        const int w = player->enemyTeam.atInt(i)->wait;
+        if (w > wave && (next == 0 || w < next)) next = w;
+    }
+    return next;
+}
+
+bool play::advanceWave() {
+    const int next = nextWave(battleState->wave);
+    if (next == 0) {
+        battleState->wave += 1;
+        endGame(true);
+        return true;
+    }
+    battleState->wave = next;
+    addMonter(next);
+    return false;
+}
+
 void play::startFight() {
     battleState->wave = 1;
+    if (!holdsFoe(1)) {
+        advanceWave();
+        return;
+    }
     addMonter(1);
 }
 
@@ -61,14 +112,14 @@ void play::addMonterStep(float) {
     }
     eng::logf("addmonter 1");
     // Foes are queued first and erased afterwards, so the list is not changed
-    // while it is walked.
+    // while it is walked. A foe of an earlier wave that found no place then
+    // comes along; one that finds none now stays for the next entry.
     eng::RefList<eng::Node>& queued = battleState->removals;
     queued.clear();
     for (int i = 0; i < player->enemyTeam.count(); ++i) {
         MonterObject* foe = player->enemyTeam.atInt(i);
-        if (foe->wait != wave) continue;
-        battlefield->addMonterEp(foe);
-        queued.push(foe);
+        if (foe->wait > wave) continue;
+        if (battlefield->addMonterEp(foe)) queued.push(foe);
     }
     for (int i = 0; i < queued.count(); ++i) player->enemyTeam.remove(static_cast<MonterObject*>(queued.atInt(i)));
     queued.clear();
@@ -76,6 +127,118 @@ void play::addMonterStep(float) {
     scheduleOnce([this](float dt) { updateStep(dt); }, kWaveResumeDelay, kResumeKey);
 }
 
-void play::updateStep(float) { unfreeze(); }
+void play::updateStep(float) {
+    unfreeze();
+    // An entry that placed nobody leaves nothing to fight: go on at once.
+    if (battlefield->foeUnits.empty()) advanceWave();
+}
 
-void play::menuPauseCallback(eng::Node*) {}
+bool play::onFieldCleared() { return advanceWave(); }
+
+void play::onCharacterDied() { endGame(false); }
+
+// ---- the end ----------------------------------------------------------------------------
+
+void play::endGame(bool won) {
+    if (ended_) return;
+    ended_ = true;
+    eng::logf("END GAME =========================================END GAME");
+    freeze();
+    delegate->openSound(kEndSound);
+    player->battleWon = won;
+    player->battleStars = won ? 3 : 1;
+    scheduleOnce([this](float dt) { updateEnd(dt); }, kEndDelay, kEndKey);
+}
+
+void play::updateEnd(float) {
+    unscheduleAll();
+    // The battle stays under the result, frozen, until the result's curtain takes it.
+    delegate->addModel(kResult, 0);
+}
+
+// ---- pause ------------------------------------------------------------------------------
+
+eng::Ptr<eng::MenuItem> play::pauseButton(int textId, eng::NodeFn press, float y) {
+    eng::Ptr<eng::MenuItem> item = eng::MenuItem::fromFrames("btnormal.png", "", "", std::move(press));
+    item->setPosition(0, y);
+    eng::Ptr<eng::Label> label = eng::Label::create(getText(textId), kFont);
+    label->setPosition(item->contentSize().w / 2, item->contentSize().h / 2 + 3);
+    item->addChild(label);
+    return item;
+}
+
+void play::menuPauseCallback(eng::Node*) {
+    if (!enabled) return;
+    freeze();
+    eng::Ptr<eng::Sprite> mask = eng::Sprite::fromFrame("bgmask.png");
+    mask->setPosition(400, 240);
+    addChild(mask, 2000, kPauseMaskTag);
+    eng::Ptr<eng::Menu> menu = eng::Menu::create();
+    menu->setPosition(400, 240);
+    menu->addChild(pauseButton(kTextContinue, [this](eng::Node* s) { menuContCallback(s); }, 100));
+    menu->addChild(pauseButton(kTextMore, [this](eng::Node* s) { menuMoreCallback(s); }, 0));
+    menu->addChild(pauseButton(kTextClose, [this](eng::Node* s) { menuCloseCallback(s); }, -100));
+    addChild(menu, 2000, kPauseMenuTag);
+    delegate->openSound(kClick);
+    if (player->adsOn) {
+        InterfaceJNI::showInterstitialAd();
+        InterfaceJNI::addAds();
+    }
+}
+
+void play::menuContCallback(eng::Node*) {
+    if (leaving_) return;  // the curtain is on its way
+    removeChildByTag(kPauseMaskTag, true);
+    removeChildByTag(kPauseMenuTag, true);
+    unfreeze();
+    delegate->openSound(kClick);
+    InterfaceJNI::removeAds();
+}
+
+void play::menuMoreCallback(eng::Node*) {
+    if (leaving_) return;
+    delegate->openSound(kClick);
+    delegate->saveData(player->characters);
+    delegate->saveHero(player->ownedHeroes);
+    delegate->saveItem(player->ownedItems);
+    InterfaceJNI::postRate();
+}
+
+// ---- the quit road ----------------------------------------------------------------------
+
+void play::menuCloseCallback(eng::Node*) {
+    // Once: a second curtain would start the steps again. A running fight
+    // stops first, so nothing can end it under the curtain.
+    if (leaving_ || ended_) return;
+    leaving_ = true;
+    freeze();
+    delegate->openSound(kClick);
+    delegate->openDoor();
+}
+
+void play::menuPlayExit() { menuPlayLoad(0); }
+
+void play::menuPlayLoad(int step) {
+    switch (step) {
+        case 0:
+            delegate->loadDoor(1, kQuitSteps);
+            break;
+        case 1:
+            // The gold of the drops is in the character's gold already.
+            delegate->saveData(player->characters);
+            delegate->saveHero(player->ownedHeroes);
+            delegate->saveItem(player->ownedItems);
+            delegate->loadDoor(2, kQuitSteps);
+            break;
+        case 2: {
+            eng::Ptr<play> keep(this);
+            delegate->addModel(player->battleMode == 0 || player->battleMode == 1 ? kHuntingMap : kCity, 0);
+            delegate->closeDoor();
+            InterfaceJNI::removeAds();
+            delegate->removeModel(kBattle);
+            break;
+        }
+        default:
+            break;
+    }
+}
