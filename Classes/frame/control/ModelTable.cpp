@@ -5,6 +5,7 @@
 
 #include "battle/result/over.h"
 #include "battle/scene/play.h"
+#include "battle/world/mapworld.h"
 #include "economy/openquest.h"
 #include "economy/openvip.h"
 #include "economy/topup/opennapthe.h"
@@ -29,6 +30,7 @@ const std::map<int, ScreenFactory>& rows() {
         {11, screenRow<openquest>},
         {13, screenRowWith<openhero, &openhero::openChar>},
         {14, screenRow<opennapthe>},
+        {15, screenRowWith<mapworld, &mapworld::setWorld>},
         {30, screenRow<play>},
         {31, screenRow<over>},
     };
