@@ -5,6 +5,7 @@
 #include "battle/controls/ControlSkillClass.h"
 #include "battle/world/WorldFixture.h"
 #include "engine/Label.h"
+#include "engine/TileMap.h"
 #include "frame/records/FireObject.h"
 #include "frame/records/HeroObject.h"
 #include "frame/widgets/ControlObject.h"
@@ -53,6 +54,13 @@ TEST_F(WorldSceneTest, BuildsTheWorldsFieldBannerTipsAndMenuWithoutWaves) {
     EXPECT_EQ(w->field()->container->contentSize().h, 1500);
     EXPECT_FALSE(w->field()->places.empty());
     EXPECT_GE(w->field()->foePlaces.count(), 8);
+    // Every layer the field reads, all of one size.
+    for (const char* name : {"Main", "Unmain", "Object", "Object2"}) {
+        const eng::TileLayer* layer = w->field()->tiledMap->layerNamed(name);
+        ASSERT_NE(layer, nullptr) << name;
+        EXPECT_EQ(layer->width, 40) << name;
+        EXPECT_EQ(layer->height, 30) << name;
+    }
     EXPECT_EQ(w->childByTag(BattleScene::kWaveGaugeTag), nullptr);
     // Auto, world list, portrait, sound, close.
     auto* menu = w->childByTag(BattleScene::kMenuTag);
