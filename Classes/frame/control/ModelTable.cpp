@@ -3,6 +3,7 @@
 #include <map>
 #include <utility>
 
+#include "bases/city/citymain.h"
 #include "battle/result/over.h"
 #include "battle/scene/play.h"
 #include "battle/world/mapworld.h"
@@ -25,6 +26,7 @@ const std::map<int, ScreenFactory>& rows() {
         {0, screenRow<loading>},
         {1, screenRow<menu>},
         {2, screenRow<createchar>},
+        {3, screenRow<citymain>},
         {9, screenRow<openrank>},
         {10, screenRow<openvip>},
         {11, screenRow<openquest>},

@@ -417,8 +417,11 @@ TEST_F(BattleTest, BuildTraceAndBanner) {
     ASSERT_TRUE(banner);
     EXPECT_EQ(labelText(banner, BattleScene::kLevelTag), "t10");
     wait(4.1);
-    for (const auto& c : b->children())
-        if (auto* s = dynamic_cast<eng::Sprite*>(c.get())) EXPECT_NE(s->frameName(), "mvgoworld.png");
+    for (const auto& c : b->children()) {
+        if (auto* s = dynamic_cast<eng::Sprite*>(c.get())) {
+            EXPECT_NE(s->frameName(), "mvgoworld.png");
+        }
+    }
 }
 
 TEST_F(BattleTest, ReceiveInAFrozenBattleLeavesItFrozen) {
