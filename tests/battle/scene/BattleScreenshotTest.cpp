@@ -2,8 +2,16 @@
 #include <memory>
 #include <string>
 
+#include <box2d/box2d.h>
+
 #include "battle/BattleFixture.h"
 #include "battle/field/MapClassPlay.h"
+#include "battle/result/over.h"
+#include "frame/records/FireObject.h"
+#include "frame/records/GameClass.h"
+#include "frame/records/LevelObject.h"
+#include "frame/records/QuestObject.h"
+#include "frame/widgets/ControlObject.h"
 #include "engine/sdl/SdlRenderer.h"
 #include "engine/sdl/SdlWindow.h"
 #include "frame/save/GameStart.h"
@@ -14,7 +22,9 @@ namespace {
 
 // The campaign battle in a window, with the shipped catalogues, sheets and
 // armatures: once the first wave has entered, and with the new-hero popup
-// over it. The pictures battle.png and battle-new-hero.png go to
+// over it; a fight on Auto in full swing and the result screen after the
+// won fight. The pictures battle.png, battle-new-hero.png, battle-fight.png
+// and result.png go to
 // $ZENDRA_SCREENSHOT_DIR when it is set (scripts/screenshots), else to the
 // test's own directory.
 class BattleScreenshot : public BattleTest {
@@ -87,6 +97,66 @@ TEST_F(BattleScreenshot, FirstWaveAndTheNewHeroPopup) {
     wait(0.6);  // the popup's entry
     ASSERT_TRUE(b->childByTag(BattleScene::kPopupMenuTag));
     save("battle-new-hero.png");
+}
+
+TEST_F(BattleScreenshot, AFightOnAutoAndItsResult) {
+    PlayerClass& p = player();
+    p.texts[37] = "Continue";
+    p.texts[38] = "More";
+    p.texts[39] = "Close";
+    p.texts[92] = "Chests";
+    eng::Ptr<LevelObject> level = LevelObject::create();
+    level->id = 1;
+    level->mid = 4;
+    level->it1 = 1;
+    level->it2 = 16;
+    level->it3 = 21;
+    level->it4 = 26;
+    level->it5 = 31;
+    p.levels.push(level.get());
+    for (int i = 0; i < 6; ++i) p.quests.push(QuestObject::create().get());
+    p.battleTargetId = 1;
+    p.battleStep = 4;
+    p.ownedHeroes.removeAt(2);  // no stage hero: four owned heroes
+    ownHero(4, 0, 0, 0);
+    ownHero(5, 0, 0, 0);
+    mainHero->upc1 = 400;
+    mainHero->upc3 = 100000;
+
+    play* b = runningBattle();
+    ASSERT_TRUE(b);
+    b->menuAutoCallback(nullptr);
+    // The wave's foes come up to the character and the guard.
+    MapClassPlay& f = *b->battlefield;
+    const eng::Vec2 at = f.mainUnit->position();
+    for (int i = 0; i < f.foeUnits.count(); ++i) {
+        MonterObject* foe = f.foeUnits.atInt(i);
+        const eng::Vec2 to = at + eng::Vec2{140.0f + 60.0f * float(i), -40.0f + 50.0f * float(i)};
+        foe->body->SetTransform(b2Vec2(to.x / 32, to.y / 32), 0);
+    }
+    int shots = 0;
+    for (int i = 0; i < 600 && shots < 4; ++i) {
+        eng::Stage::get().advanceFrames(1);
+        shots = b->battleState->playerShots.count() + b->battleState->foeShots.count();
+    }
+    EXPECT_GE(shots, 1);
+    save("battle-fight.png");
+
+    mainHero->upc1 = 5000;
+    f.mainUnit->upc1 = 5000;
+    for (int i = 0; i < 60 * 600 && !b->ended(); ++i) eng::Stage::get().advanceFrames(1);
+    ASSERT_TRUE(b->ended());
+    wait(play::kEndDelay);
+    auto* r = dynamic_cast<over*>(control->childByTag(31));
+    ASSERT_TRUE(r);
+    wait(1.0);
+    for (int i = 0; i < over::kChests && r->chestsRemaining() > 0; ++i)
+        if (r->chest(i)->enabled()) eng::Stage::get().tapNode(r->chest(i));
+    control->closeDialog();  // a chest the bag had no room for
+    control->removeChildByTag(GameControl::kNoticeTag);  // the quest of a first win
+    wait(1.5);
+    ASSERT_TRUE(r->againButton());
+    save("result.png");
 }
 
 }  // namespace
