@@ -36,6 +36,10 @@ void mapworld::setWorld(int worldId) {
     BattleScene::setWorld(worldId);
 }
 
+void mapworld::setEnable(bool on) {
+    BattleScene::setEnable(on && !childByTag(kListTag));
+}
+
 void mapworld::buildField() {
     mainHero = player->ownedHeroes.front();
     auto f = std::make_unique<MapClassWorld>();

@@ -36,6 +36,9 @@ public:
 
     // Builds the scene for the world of that id.
     void setWorld(int worldId) override;
+    // While the world list stands the scene stays disabled, whoever asks
+    // (the new-hero popup's close asks to enable it).
+    void setEnable(bool on) override;
     void updateSecond(float dt) override;
 
     void menuAtkMapCallback(eng::Node* sender);

@@ -324,6 +324,19 @@ TEST_F(WorldSceneTest, TheWorldListAnswersInFourWays) {
     }
 }
 
+TEST_F(WorldSceneTest, TheSceneStaysDisabledUnderTheListWhenTheNewHeroPopupCloses) {
+    mapworld* w = runningWorld(1);
+    calm(w);
+    OpenWorld* list = openList(w);
+    ASSERT_TRUE(list);
+    w->menuGetHeroCallback(nullptr);
+    EXPECT_FALSE(w->enabled);
+    // So the list's answer still reaches the scene.
+    w->actionDelegate(OpenWorld::kAnswerCode, -1);
+    EXPECT_EQ(w->childByTag(mapworld::kListTag), nullptr);
+    EXPECT_TRUE(w->enabled);
+}
+
 // ---- death ------------------------------------------------------------------------------------------
 
 TEST_F(WorldSceneTest, DeathByAMonsterCostsFivePercentAndLeavesForTheCity) {
