@@ -389,15 +389,20 @@ TEST_F(FlowTest, CloseLeavesThroughTheCurtainWithEverythingSaved) {
         EXPECT_EQ(control->childByTag(30), nullptr);
         EXPECT_EQ(probe(31), nullptr);
         EXPECT_EQ(control->currentModel, c.next);
+        // The hunting map is not built yet, so only the city appears.
+        if (c.next == 3) {
+            EXPECT_NE(control->childByTag(3), nullptr);
+        }
         EXPECT_EQ(saves, (std::vector<std::string>{"data", "hero", "item"}));
         EXPECT_EQ(player().battleStars, 0);  // no result counted
+        control->removeModel(3);
     }
 }
 
 TEST_F(FlowTest, BackFreezesTheFightSoItCannotEndUnderTheCurtain) {
-    play* b = runningBattle();
+    eng::Ptr<play> b(runningBattle());  // held: the quit road removes it
     ASSERT_TRUE(b);
-    MonterObject* c = b->battlefield->mainUnit;
+    eng::Ptr<MonterObject> c(b->battlefield->mainUnit);
     // A foe's shot that would kill the character next frame.
     b->addFire(2, 1, 1000000, c->position(), 0, false, false, 600, 0, false, false, false);
     back();

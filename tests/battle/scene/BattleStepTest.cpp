@@ -10,6 +10,7 @@
 #include "battle/field/MapClassPlay.h"
 #include "frame/records/FireObject.h"
 #include "frame/records/GameClass.h"
+#include "frame/widgets/RuneClass.h"
 
 namespace {
 
@@ -105,7 +106,9 @@ TEST_F(StepTest, OneShotHitsEveryUnitInItsBoxThatItDoesNotKill) {
         frames(1);
         EXPECT_EQ(first->hp, hp1 - 7);
         EXPECT_EQ(second->hp, hp2 - 7);
-        if (outside) EXPECT_EQ(outside->hp, hp3);
+        if (outside) {
+            EXPECT_EQ(outside->hp, hp3);
+        }
         // Spent and taken off after the pass.
         EXPECT_EQ((c.playerSide ? b_->battleState->playerShots : b_->battleState->foeShots).count(), 0);
         EXPECT_EQ(b_->battleState->removals.count(), 0);
@@ -350,6 +353,55 @@ TEST_F(StepTest, DoubleExperienceCountdownAndTheSecondsRefill) {
     // Scheduled: a second of frames gives one more of each.
     frames(60);
     EXPECT_EQ(b_->battleState->mp, 52);
+}
+
+TEST_F(StepTest, AHealingBuffTicksEveryFiftyFramesThenEndsWithItsAura) {
+    ASSERT_TRUE(quietBattle());
+    MonterObject* c = character();
+    eng::Ptr<SkillObject> heal = SkillObject::create();
+    heal->id = 40;
+    heal->type = 2;
+    heal->upc1 = 6;
+    heal->upc2 = 100;  // 100 + 50 + 10 frames
+    heal->upc3 = 10;
+    c->hp = 100;
+    b_->addBuff(c, heal.get(), false);
+    const int start = c->hp;  // the first heal comes at once
+    EXPECT_EQ(c->buffTimer, 160);
+    frames(9);
+    EXPECT_EQ(c->hp, start);
+    frames(1);  // 150 frames left
+    EXPECT_EQ(c->hp, start + 10);
+    EXPECT_EQ(b_->hpBar->value, start + 10);
+    frames(150);
+    EXPECT_EQ(c->hp, start + 40);
+    EXPECT_TRUE(c->childByTag(BattleScene::kBuffAuraTag));
+    frames(1);
+    EXPECT_EQ(c->buffType, 0);
+    EXPECT_FALSE(c->childByTag(BattleScene::kBuffAuraTag));
+}
+
+TEST_F(StepTest, ARivalWhoseTimeIsUpLeavesAndTheUnitsAfterItWait) {
+    ASSERT_TRUE(quietBattle());
+    MapClassPlay& f = *b_->battlefield;
+    MonterObject* rival = guard();
+    rival->unitKind = 2;
+    rival->lifetime = 0;
+    rival->nameId = 5;
+    f.nameIds.clear();
+    // A unit after it in the list would roam this frame.
+    eng::Ptr<MonterObject> after(f.addHero(nullptr, nullptr, nullptr, {-5000, -5000}));
+    after->unitKind = 10;
+    after->moveTimer = 3;
+    b_->targetPanel->setMonter(rival, true);
+    eng::Ptr<MonterObject> keep(rival);
+    frames(1);
+    EXPECT_FALSE(f.heroUnits.contains(rival));
+    EXPECT_EQ(b_->targetPanel->current, nullptr);
+    EXPECT_EQ(f.nameIds, std::vector<int>{5});
+    EXPECT_EQ(after->moveTimer, 3);
+    frames(1);
+    EXPECT_EQ(after->moveTimer, 2);
 }
 
 TEST_F(StepTest, BattlesLeaveTheCitysPositionAlone) {
