@@ -8,7 +8,9 @@
 #include "battle/scene/play.h"
 #include "battle/world/mapworld.h"
 #include "economy/openquest.h"
+#include "economy/loren.h"
 #include "economy/openvip.h"
+#include "economy/shop.h"
 #include "economy/topup/opennapthe.h"
 #include "frame/startup/createchar.h"
 #include "frame/startup/loading.h"
@@ -27,6 +29,8 @@ const std::map<int, ScreenFactory>& rows() {
         {1, screenRow<menu>},
         {2, screenRow<createchar>},
         {3, screenRow<citymain>},
+        {7, screenRowWith<shop, &shop::setType>},
+        {8, screenRow<loren>},
         {9, screenRow<openrank>},
         {10, screenRow<openvip>},
         {11, screenRow<openquest>},
