@@ -239,8 +239,8 @@ protected:
     // the target panel cleared when it shows it).
     void removeHeroSide(MonterObject* unit);
     void rivalRule(MonterObject* unit);
-    // D1 (a hostile hero's shot, 10 % of the level's need and the die sound)
-    // and D2 (a foe's shot, 5 %).
+    // The character fell: to a hostile hero's shot (10 % of the level's need
+    // and the die sound) or to a foe's shot (5 %).
     virtual void characterDies(bool byHero);
     void setUnitPosition(MonterObject* unit);
     // The potion of the catalogue entry `id` (code 88).

@@ -225,7 +225,7 @@ TEST_F(LastFoe, AnAutoCharactersKillEarnsExperienceAndAReward) {
 TEST_F(StepTest, DeathOfTheCharacterCostsExperienceAndEndsTheBattleLost) {
     struct Case {
         const char* what;
-        bool hostileHeroShot;  // D1; else a foe's shot (D2)
+        bool hostileHeroShot;  // else a foe's shot
         int percent;
         int dieSounds;
     };
