@@ -26,8 +26,7 @@ protected:
                                   "map/mapattack.plist"})
             ASSERT_TRUE(eng::frames().addSheet(sheet)) << sheet;
         eng::Ptr<loading> loader = loading::create();
-        loader->iniAni(4);
-        loader->iniAni(6);
+        for (int group = 1; group <= 6; ++group) loader->iniAni(group);
         ASSERT_EQ(startSlot(1), GameStart::Result::Started);
         player().soundOn = true;
         player().texts.clear();
