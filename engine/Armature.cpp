@@ -38,13 +38,16 @@ bool ArmatureLibrary::addFromMemory(const std::string& configPath, const std::st
         logf("armature: configuration %s has no name", configPath.c_str());
         return false;
     }
-    d->box = {a.attribute("width").as_float(), a.attribute("height").as_float()};
-    d->origin = {a.attribute("originX").as_float(d->box.w / 2), a.attribute("originY").as_float(0)};
+    // Sizes that are not numbers ("nan", "inf") count as absent.
+    auto finite = [](float v, float absent) { return std::isfinite(v) ? v : absent; };
+    d->box = {finite(a.attribute("width").as_float(), 0), finite(a.attribute("height").as_float(), 0)};
+    d->origin = {finite(a.attribute("originX").as_float(d->box.w / 2), d->box.w / 2),
+                 finite(a.attribute("originY").as_float(0), 0)};
     for (pugi::xml_node m : a.children("movement")) {
         ArmatureData::Movement mv;
         mv.name = m.attribute("name").as_string();
         mv.duration = m.attribute("duration").as_double(1.0);
-        if (mv.duration <= 0) mv.duration = 1.0 / 60.0;
+        if (!(mv.duration > 0)) mv.duration = 1.0 / 60.0;  // also "nan"
         mv.loop = m.attribute("loop").as_bool(true);
         for (pugi::xml_node fr : m.children("frame")) mv.frames.emplace_back(fr.attribute("name").as_string());
         d->movements.push_back(std::move(mv));

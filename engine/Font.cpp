@@ -110,7 +110,7 @@ Font& Font::get(const std::string& name) {
             pugi::xml_node n = doc.child("font");
             if (n.attribute("ttf")) ttf = n.attribute("ttf").as_string();
             size = n.attribute("size").as_int(size);
-            line = n.attribute("lineHeight").as_float(static_cast<float>(size) * 1.2f);
+            line = n.attribute("lineHeight").as_float(0);  // 0: from the size the face gets
         }
     } else {
         logf("font: no descriptor %s, using %s", name.c_str(), ttf.c_str());
@@ -128,8 +128,11 @@ Font::~Font() {
 }
 
 bool Font::load(const std::string& path, int pixelSize, float lineHeight) {
-    pixelSize_ = pixelSize > 0 ? pixelSize : 20;
-    lineHeight_ = lineHeight > 0 ? lineHeight : static_cast<float>(pixelSize_) * 1.2f;
+    // No glyph is taller than the screen: a larger size (a damaged
+    // descriptor) would only make huge bitmaps.
+    constexpr int kMaxPixelSize = 480;
+    pixelSize_ = pixelSize > 0 ? std::min(pixelSize, kMaxPixelSize) : 20;
+    lineHeight_ = lineHeight > 0 && std::isfinite(lineHeight) ? lineHeight : static_cast<float>(pixelSize_) * 1.2f;
     ascent_ = static_cast<float>(pixelSize_) * 0.9f;
     if (path.empty() || !library()) return false;
     FT_Face face = nullptr;

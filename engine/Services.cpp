@@ -119,7 +119,10 @@ bool Files::exists(const std::string& path) const {
 std::optional<std::vector<char>> Files::read(const std::string& path) const {
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
-    std::vector<char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // In blocks: a file that changes size while it is read is read to its end.
+    std::vector<char> data;
+    char block[16384];
+    while (in.read(block, sizeof block) || in.gcount() > 0) data.insert(data.end(), block, block + in.gcount());
     if (in.bad()) return std::nullopt;
     return data;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Constants/Saturate.h"
 #include "engine/Armature.h"
 #include "engine/Label.h"
 #include "engine/Services.h"
@@ -230,9 +231,10 @@ void loren::actionDelegate(int code, int value) {
 }
 
 void loren::sell(ItemObject* item, const ItemObjectOpen& entry) {
-    if (DataObject* character = player->currentData) character->gold += entry.price;
+    // Gold and counts come from the save files: they stay inside the int range.
+    if (DataObject* character = player->currentData) character->gold = addCapped(character->gold, entry.price);
     if (entry.type > kLastEquipment) {
-        --item->count;
+        item->count = addCapped(item->count, -1);
         const int inSlots = getCountBag(item);
         if (inSlots > 0) bag_->updateControlBag(item, inSlots);
         else bag_->removeControlBag(item);
@@ -379,7 +381,7 @@ void loren::menuRenCallback(eng::Node*) {
         ControlObject* s = slot(k);
         ItemObject* gem = getItemByItid(s->value2);
         if (!gem) continue;
-        --gem->count;
+        gem->count = addCapped(gem->count, -1);
         emptySlot(s);
         bag_->removeControlBag(gem);
         if (gem->count <= 0) removeOwned(gem);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Constants/Saturate.h"
 #include "Constants/TextCap.h"
 #include "engine/Armature.h"
 #include "engine/Services.h"
@@ -305,7 +306,7 @@ void shop::buy() {
     if (entry->type > kLastEquipment) {
         for (ItemObject* it : player->ownedItems) {
             if (it->id != entry->id) continue;
-            ++it->count;
+            stepUp(it->count);  // a count from the save file may be at the top already
             granted = true;
             break;
         }

@@ -181,7 +181,8 @@ RankClass::Team RankClass::rollTeam(int cls, int level) {
     addPoss(cellPools_[2], 7, 10);
 
     const int regular = delegate_ ? delegate_->getCountHero() : 0;
-    team.hero[0] = regular + cls;
+    // `cls` comes from the ranking file: any int, so summed in a wider type.
+    team.hero[0] = saturate(static_cast<long long>(regular) + cls);
     HeroObjectOpen* own = getHeroById(team.hero[0]);
     team.power = saturate((own ? own->lc : 0) + 15LL * level);
     for (size_t k = 0; k < team.hero.size(); ++k) {

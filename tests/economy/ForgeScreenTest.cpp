@@ -1,3 +1,4 @@
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -330,6 +331,17 @@ TEST_F(ForgeScreenTest, SellingFromTheForgeBag) {
     EXPECT_EQ(f->currentItem(), nullptr);
     EXPECT_TRUE(player().quests.atInt(6)->isok);  // untouched: no quest hook here
     EXPECT_TRUE(dialogTexts().empty());
+}
+
+// Gold comes from the save file: a sale at the top of the int range keeps it there.
+TEST_F(ForgeScreenTest, ASaleAtTheTopOfTheGoldRangeStaysThere) {
+    ItemObject* food = own(kFood, 2, 1);
+    character().gold = INT_MAX;
+    loren* f = openForge();
+    ASSERT_TRUE(f);
+    answer(f, food, loren::kSell);
+    EXPECT_EQ(owned(kFood), 0);
+    EXPECT_EQ(character().gold, INT_MAX);
 }
 
 TEST_F(ForgeScreenTest, ANewMainPieceReleasesTheOldOneAndTappingTheMainSlotEmptiesIt) {

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "engine/Armature.h"
 #include "engine/ClipNode.h"
+#include "engine/Font.h"
 #include "engine/Label.h"
 #include "engine/Menu.h"
 #include "engine/ScrollList.h"
@@ -232,5 +236,52 @@ TEST_F(WidgetsTest, ArmaturesPlayTheirMovementsAndReportCompletion) {
     none->playIndex(0);
     EXPECT_FALSE(none->playing());
     EXPECT_TRUE(Stage::get().log().contains("nobody"));
+}
+// Descriptions are shipped files a modder may edit: numbers that are not
+// numbers ("nan") count as absent, and a movement still plays through.
+TEST_F(WidgetsTest, ArmaturesWithoutNumbersTakeTheDefaults) {
+    ASSERT_TRUE(armatures().addFromMemory("spine/test/odd.xml", R"(
+        <armature name="odd" width="nan" height="inf" originX="nan" originY="-nan">
+          <movement name="breath" duration="nan" loop="0"><frame name="b1.png"/><frame name="b2.png"/></movement>
+        </armature>)"));
+    auto a = Armature::create("odd");
+    root->addChild(a);
+    EXPECT_EQ(a->contentSize(), Size(0, 0));
+    int completed = 0;
+    a->setMovementHandler([&](Armature*, MovementEvent e, const std::string&) { completed += e == MovementEvent::Complete; });
+    a->playIndex(0);
+    EXPECT_EQ(a->currentFrame(), "b1.png");
+    Stage::get().advanceTime(1.0 / 30);
+    EXPECT_EQ(completed, 1);
+    EXPECT_EQ(a->currentFrame(), "b2.png");
+}
+
+// A font descriptor with an absurd size makes glyphs no taller than the
+// screen, and a line height that is not a number takes the default.
+TEST_F(WidgetsTest, FontSizesStayWithinTheScreen) {
+    struct Case { const char* size; const char* line; int pixels; float lineHeight; };
+    const Case cases[] = {
+        {"2147483647", "inf", 480, 576},
+        {"6264", "nan", 480, 576},
+        {"0", "24", 20, 24},
+        {"30", "36", 30, 36},
+    };
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "zendra-fonts-test";
+    std::filesystem::create_directories(dir);
+    Stage::get().files().setAssetRoots({dir.string() + "/", ZENDRA_ASSETS});
+    int n = 0;
+    for (const Case& c : cases) {
+        const std::string name = "odd" + std::to_string(n++) + ".fnt";
+        std::ofstream(dir / name) << "<font ttf='DejaVuSans.ttf' size='" << c.size << "' lineHeight='" << c.line
+                                  << "'/>";
+        const Font& font = Font::get(name);
+        EXPECT_EQ(font.pixelSize(), c.pixels) << c.size;
+        EXPECT_FLOAT_EQ(font.lineHeight(), c.lineHeight) << c.size;
+        if (font.hasFace()) {
+            EXPECT_LE(font.glyph(U'W').height, 480) << c.size;
+        }
+    }
+    Font::clearCache();
+    std::filesystem::remove_all(dir);
 }
 }  // namespace

@@ -189,6 +189,25 @@ TEST_F(RankClassTest, PowerOfAnAbsurdLevelStaysInRange) {
     EXPECT_EQ(player().rankEntries.front()->lc, INT_MAX);
 }
 
+// The class of an opponent comes from the file: an extreme one names no hero
+// and grows like any other (no overflow in the hero's id).
+TEST_F(RankClassTest, AnExtremeClassGivesATeamWithoutTheClassHero) {
+    struct Case { const char* type; int hero; };
+    // 9 regular heroes come before the class heroes; numbers past the int
+    // range read as its ends.
+    for (const Case& c : {Case{"2147483647", INT_MAX}, Case{"-2147483648", INT_MIN + 9},
+                          Case{"99999999999", INT_MAX}}) {
+        std::string file = oneOpponent("30", "0", now - 7200);
+        file.replace(file.find("type='2'"), 8, std::string("type='") + c.type + "'");
+        writeSave(kRank, file);
+        loadData();
+        pugi::xml_document doc = parse(kRank);
+        pugi::xml_node r = doc.child("at").child("a");
+        EXPECT_GT(r.attribute("lv").as_int(), 30) << c.type;
+        EXPECT_EQ(r.attribute("ho1").as_int(), c.hero) << c.type;
+    }
+}
+
 TEST_F(RankClassTest, ThePlayersOwnEntryIsListedUnlessItSortsLast) {
     PlayerClass& p = player();
     HeroObject* main = p.ownedHeroes.front();

@@ -1,5 +1,6 @@
 #include "bases/popups/OpenGift.h"
 
+#include "Constants/Saturate.h"
 #include "engine/Action.h"
 #include "engine/Label.h"
 #include "engine/Stage.h"
@@ -66,7 +67,7 @@ void OpenGift::menuNap2Callback(eng::Node*) {
 
 int OpenGift::drawGold() {
     const int amount = static_cast<int>(eng::random().next01() * 10 + 5);
-    if (player && player->currentData) player->currentData->gold += amount;
+    if (player && player->currentData) player->currentData->gold = addCapped(player->currentData->gold, amount);
     return amount;
 }
 
@@ -82,7 +83,7 @@ void OpenGift::openfinish(eng::Node*) {
     const ItemObjectOpen* entry = player ? Catalogue::item(*player, kGemId) : nullptr;
     if (r >= kGoldChance && entry) gem = getItemById(kGemId);
     if (gem) {
-        gem->count += 1;
+        stepUp(gem->count);
         result->setText(text(kRewardText) + " 1 " + entry->name);
         picture = "itemicon" + std::to_string(gem->id) + ".png";
     } else {

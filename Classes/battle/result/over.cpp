@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "Constants/Saturate.h"
 #include "engine/Action.h"
 #include "engine/Armature.h"
 #include "engine/Sprite.h"
@@ -188,17 +189,18 @@ void over::openStar() {
         delegate->openQuest(kWinQuest);
         bannerFrame = english ? "gochienthang_en.png" : "gochienthang.png";
         if (player->battleMode == kModeCampaign && character) {
-            if (player->battleTargetId == character->lvplay) ++character->lvplay;
-            ++character->win;
+            // The counts come from the save files: they stop at the top of the range.
+            if (player->battleTargetId == character->lvplay) stepUp(character->lvplay);
+            stepUp(character->win);
             if (LevelObject* level = campaignLevel(); level && player->battleStep == level->mid) {
-                ++player->battleStep;
-                ++level->mid;
+                stepUp(player->battleStep);
+                stepUp(level->mid);
             }
             delegate->saveLevel(player->levels);
         }
     } else {
         bannerFrame = english ? "gothatbai_en.png" : "gothatbai.png";
-        if (character) ++character->lost;
+        if (character) stepUp(character->lost);
     }
 
     eng::logf("2b");
@@ -227,8 +229,8 @@ void over::openStar() {
         if (player->battleHeroExp <= 0) continue;
         hero->exp = hero->exp > INT_MAX - player->battleHeroExp ? INT_MAX : hero->exp + player->battleHeroExp;
         // The requirement of the level being left is taken off before it rises.
-        while (hero->exp >= delegate->getExp(hero->lv)) {
-            hero->exp -= delegate->getExp(hero->lv);
+        while (hero->exp >= delegate->getExp(hero->lv) && hero->lv < INT_MAX) {
+            hero->exp = addCapped(hero->exp, -static_cast<long long>(delegate->getExp(hero->lv)));
             ++hero->lv;
         }
     }
@@ -357,7 +359,7 @@ void over::menuOpenGiftCallback(ControlObject* chest) {
         int k = static_cast<int>(6 * draw());
         if (k == 0) k = kNoReward;
         int reward = level ? rewardOf(*level, k) : 0;
-        if (reward > 0 && chestsLeft <= 2 && player->battleStep > level->mid - 3) {
+        if (reward > 0 && chestsLeft <= 2 && player->battleStep > static_cast<long long>(level->mid) - 3) {
             const float b = 100 * draw();
             reward += b < 1.5f ? 3 : b < 3 ? 2 : b < 4.5f ? 1 : 0;
         }
@@ -366,7 +368,7 @@ void over::menuOpenGiftCallback(ControlObject* chest) {
         if (ItemObjectOpen* entry = getItemOpenById(reward)) {
             ItemObject* stack = entry->type > kLargestStackless ? getItemById(entry->id) : nullptr;
             if (stack) {
-                ++stack->count;
+                stepUp(stack->count);
                 obtained = true;
             } else if (eng::Ptr<ItemObject> item = delegate->getItem(entry)) {
                 player->ownedItems.push(item.get());

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <limits>
 
+#include "Constants/Saturate.h"
 #include "battle/controls/ControlHpMonter.h"
 #include "battle/controls/ControlMoveClass.h"
 #include "battle/controls/ControlSkillClass.h"
@@ -1174,7 +1175,7 @@ void BattleScene::updateItem(MonterObject* foe) {
     if (entry) {
         ItemObject* owned = entry->type >= kStackableFrom ? getItemById(id) : nullptr;
         if (owned) {
-            owned->count += 1;
+            stepUp(owned->count);  // a count from the save file may be at the top already
             gained = true;
         } else if (eng::Ptr<ItemObject> item = delegate->getItem(entry)) {
             player->ownedItems.push(item.get());

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "Constants/Saturate.h"
 #include "engine/Services.h"
 #include "frame/records/HeroObject.h"
 #include "frame/records/MonterObject.h"
@@ -29,10 +30,10 @@ constexpr std::array<int, 3> kFan{-15, 0, 15};
 // Kinds without a lasting stat change (stun, heal, and the unused kinds 2 and
 // 3) have none, so no buff can raise a stat for good.
 void shiftStats(MonterObject& unit, int type, int sign) {
-    const int by = sign * unit.buffValue;
+    const long long by = static_cast<long long>(sign) * unit.buffValue;
     switch (type) {
-        case CombatRules::kDefence: unit.upc4 += by; unit.upc5 += by; break;
-        case CombatRules::kAttack: unit.upc1 += by; unit.upc2 += by; break;
+        case CombatRules::kDefence: unit.upc4 = addCapped(unit.upc4, by); unit.upc5 = addCapped(unit.upc5, by); break;
+        case CombatRules::kAttack: unit.upc1 = addCapped(unit.upc1, by); unit.upc2 = addCapped(unit.upc2, by); break;
         default: break;
     }
 }
@@ -45,10 +46,11 @@ void heal(MonterObject& unit) {
 }  // namespace
 
 int CombatRules::getSatthuong(const MonterObject& attacker, const MonterObject& defender, eng::Random& random) {
-    int damage = int(double(float(attacker.upc1)) * passes(defender.upc4));
-    damage = int(double(float(damage)) + double(float(attacker.upc2)) * passes(defender.upc5));
+    // Stats from the save files may be anything: every step stays in range.
+    int damage = saturateInt(double(float(attacker.upc1)) * passes(defender.upc4));
+    damage = saturateInt(double(float(damage)) + double(float(attacker.upc2)) * passes(defender.upc5));
     const float r = random.next01();
-    if (r * float(kCritScale) < float(attacker.upc7)) damage = int(double(float(damage)) * 1.5);
+    if (r * float(kCritScale) < float(attacker.upc7)) damage = saturateInt(double(float(damage)) * 1.5);
     return damage;
 }
 
@@ -92,19 +94,19 @@ eng::Vec2 CombatRules::shotVelocity(int angleDegrees, float speed) {
 
 void CombatRules::powerUp(MonterObject& unit) {
     if (unit.powerTimer > 0) {
-        unit.upc1 -= unit.powerBonus;
-        unit.upc2 -= unit.powerBonus;
+        unit.upc1 = addCapped(unit.upc1, -static_cast<long long>(unit.powerBonus));
+        unit.upc2 = addCapped(unit.upc2, -static_cast<long long>(unit.powerBonus));
     }
-    unit.powerBonus = (unit.upc1 + unit.upc2) / 2;
-    unit.upc1 += unit.powerBonus;
-    unit.upc2 += unit.powerBonus;
+    unit.powerBonus = saturateInt((static_cast<long long>(unit.upc1) + unit.upc2) / 2);
+    unit.upc1 = addCapped(unit.upc1, unit.powerBonus);
+    unit.upc2 = addCapped(unit.upc2, unit.powerBonus);
     unit.powerTimer = kPowerFrames;
 }
 
 int CombatRules::buffFrames(const SkillObject& skill, bool scaled, int skillLevel) {
-    const int d = skill.upc2;
-    if (scaled) return d + (skillLevel * d) / 10 + skillLevel * 2;
-    return d + (d * 5) / 10 + 10;
+    const long long d = skill.upc2, level = skillLevel;
+    if (scaled) return saturateInt(d + (level * d) / 10 + level * 2);
+    return saturateInt(d + (d * 5) / 10 + 10);
 }
 
 int CombatRules::startBuff(MonterObject& unit, const SkillObject& skill, bool scaled, int skillLevel) {
@@ -137,7 +139,7 @@ bool CombatRules::addExp(HeroObject& hero, int delta, const std::function<int(in
     hero.exp = int(exp);
     const int need = levelNeed(hero.lv);
     if (hero.exp < need) return false;
-    hero.exp -= need;
-    hero.lv += 1;
+    hero.exp = addCapped(hero.exp, -static_cast<long long>(need));
+    stepUp(hero.lv);
     return true;
 }

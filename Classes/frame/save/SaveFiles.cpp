@@ -153,8 +153,10 @@ void updateByPosition(const std::string& name, const char* templateName, const c
     SaveDocument file;
     if (!SaveFiles::openForUpdate(file, name, templateName)) return;
     for (pugi::xml_node row : file.root(rootName).children(SaveFiles::kRow)) {
-        R* r = list.atInt(row.attribute("id").as_int() - base);
-        if (r) fill(row, *r);
+        // In a wider type: a damaged file may hold any int, INT_MIN included.
+        const long long at = static_cast<long long>(row.attribute("id").as_int()) - base;
+        if (at < 0 || at >= static_cast<long long>(list.size())) continue;
+        if (R* r = list.atInt(static_cast<int>(at))) fill(row, *r);
     }
     file.saveWritable(name);
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -201,6 +202,30 @@ TEST_F(GiftEggTest, RewardDraws) {
         wait(0.5);
         EXPECT_EQ(owner.answers, (Answers{{335, 0}}));
         owner.answers.clear();
+        gift->removeFromParent();
+    }
+}
+
+// Gold and the gem count come from the save files: at the top of the int
+// range an egg's reward leaves them there.
+TEST_F(GiftEggTest, RewardsStopAtTheTopOfTheRange) {
+    std::vector<int> types(41, 1);
+    types[40] = 7;
+    for (int t : types) catalogue({t});
+    struct Case { const char* name; bool ownsGem; float draw; };
+    for (const Case& c : {Case{"gold", false, 0.0f}, Case{"gem", true, 0.7f}}) {
+        SCOPED_TRACE(c.name);
+        player.ownedItems.clear();
+        ItemObject* gem = c.ownsGem ? own(41, 77, INT_MAX) : nullptr;
+        data().gold = INT_MAX;
+        OpenGift* gift = open();
+        random->push({c.draw, 0.0f});
+        gift->openItem->activate();
+        wait(1.1);
+        EXPECT_EQ(data().gold, INT_MAX);
+        if (gem) {
+            EXPECT_EQ(gem->count, INT_MAX);
+        }
         gift->removeFromParent();
     }
 }

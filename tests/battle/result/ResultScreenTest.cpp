@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -216,6 +217,42 @@ TEST_F(ResultTest, WonCampaignAdvancesOnlyTheNewestPointAndTheCurrentStage) {
         // The levels are saved right away, the rest only after the chests.
         EXPECT_EQ(saves, std::vector<std::string>{"level"});
     }
+}
+
+// The counts come from the save files, which may hold anything: at the top
+// of the int range they stay there.
+TEST_F(ResultTest, CountsAtTheTopOfTheRangeStayThere) {
+    ownHeroes(2);
+    HeroObject* guard = player().ownedHeroes.atInt(1);
+    guard->lv = INT_MAX;
+    guard->exp = INT_MAX - 1;
+    player().battleHeroExp = 50;
+    player().levels.atInt(1)->mid = INT_MAX;
+    player().battleStep = INT_MAX;
+    player().battleTargetId = INT_MAX;
+    character().lvplay = INT_MAX;
+    character().win = INT_MAX;
+    ASSERT_NE(open(), nullptr);
+    EXPECT_EQ(character().lvplay, INT_MAX);
+    EXPECT_EQ(character().win, INT_MAX);
+    EXPECT_EQ(player().battleStep, INT_MAX);
+    EXPECT_EQ(player().levels.atInt(1)->mid, INT_MAX);
+    EXPECT_EQ(guard->lv, INT_MAX);
+    EXPECT_EQ(guard->exp, INT_MAX);
+
+    control->removeModel(31);
+    player().battleWon = false;
+    character().lost = INT_MAX;
+    player().levels.atInt(1)->mid = INT_MIN;  // the chests compare the step with it
+    eng::Ptr<ItemObject> potions = ItemObject::create();
+    potions->id = 101;
+    potions->count = INT_MAX;
+    player().ownedItems.push(potions.get());
+    random->push({2.5f / 6, 0.9f});
+    over* r = open();
+    openChests(r);
+    EXPECT_EQ(character().lost, INT_MAX);
+    EXPECT_EQ(potions->count, INT_MAX);
 }
 
 TEST_F(ResultTest, StarsAndChestsFollowTheOutcome) {

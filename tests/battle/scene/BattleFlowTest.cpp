@@ -131,9 +131,11 @@ TEST_F(FlowTest, WavesEnterByWaitSkipEmptyOnesAndTheLastKillWins) {
         EXPECT_TRUE(player().battleWon);
         EXPECT_EQ(player().battleStars, 3);
         EXPECT_TRUE(player().enemyTeam.empty());
-        for (int skipped = 1; skipped <= 3; ++skipped)
-            if (std::find(c.entered.begin(), c.entered.end(), skipped) == c.entered.end())
+        for (int skipped = 1; skipped <= 3; ++skipped) {
+            if (std::find(c.entered.begin(), c.entered.end(), skipped) == c.entered.end()) {
                 EXPECT_FALSE(starLit(b, skipped)) << skipped;
+            }
+        }
         wait(play::kEndDelay);
         EXPECT_NE(probe(31), nullptr);
     }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -231,6 +232,37 @@ TEST_F(CombatRulesTest, Experience) {
     EXPECT_TRUE(CombatRules::addExp(*h, 0, need));
     EXPECT_EQ(h->lv, 3);
     EXPECT_EQ(h->exp, 5);
+}
+
+// Stats come from the save files and the catalogues, which a player may have
+// edited: at the ends of the int range every rule stays inside it.
+TEST_F(CombatRulesTest, ExtremeStatsStayInRange) {
+    random.push(0.0f);
+    EXPECT_EQ(CombatRules::getSatthuong(*unit(INT_MAX, INT_MAX, 0, 0, 700), *unit(0, 0, 0, 0, 0), random), INT_MAX);
+    random.push(0.5f);
+    EXPECT_EQ(CombatRules::getSatthuong(*unit(INT_MIN, INT_MIN, 0, 0, 0), *unit(0, 0, 0, 0, 0), random), INT_MIN);
+
+    eng::Ptr<MonterObject> u = unit(INT_MAX, INT_MAX, 0, 0, 0);
+    CombatRules::powerUp(*u);
+    EXPECT_EQ(std::vector<int>({u->powerBonus, u->upc1, u->upc2}), std::vector<int>({INT_MAX, INT_MAX, INT_MAX}));
+    u->powerTimer = 1;
+    CombatRules::powerUp(*u);  // the capped bonus comes off whole
+    EXPECT_EQ(std::vector<int>({u->powerBonus, u->upc1, u->upc2}), std::vector<int>({0, 0, 0}));
+
+    eng::Ptr<MonterObject> b = unit(INT_MAX, INT_MIN, INT_MAX, INT_MIN, 0);
+    CombatRules::startBuff(*b, *buffSkill(CombatRules::kAttack, 10, INT_MAX), false, 0);
+    EXPECT_EQ(std::vector<int>({b->upc1, b->upc2}), std::vector<int>({INT_MAX, -1}));
+    CombatRules::startBuff(*b, *buffSkill(CombatRules::kDefence, 10, INT_MIN), false, 0);
+    EXPECT_EQ(std::vector<int>({b->upc4, b->upc5}), std::vector<int>({-1, INT_MIN}));
+    EXPECT_EQ(CombatRules::buffFrames(*buffSkill(6, INT_MAX, 0), true, INT_MAX), INT_MAX);
+    EXPECT_EQ(CombatRules::buffFrames(*buffSkill(6, INT_MIN, 0), false, 0), INT_MIN);
+
+    eng::Ptr<HeroObject> h = HeroObject::create();
+    h->lv = INT_MAX;
+    h->exp = INT_MAX;
+    EXPECT_TRUE(CombatRules::addExp(*h, INT_MAX, [](int) { return 1; }));
+    EXPECT_EQ(h->lv, INT_MAX);
+    EXPECT_EQ(h->exp, INT_MAX - 1);
 }
 
 }  // namespace

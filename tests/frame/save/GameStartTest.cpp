@@ -1,4 +1,5 @@
 #include <array>
+#include <climits>
 #include <sstream>
 
 #include "frame/PersistFixture.h"
@@ -261,6 +262,47 @@ TEST_F(GameStartTest, CatalogueEntriesDeriveTheirStatsAndPrices) {
         EXPECT_EQ(priceog, c.priceog) << c.what;
         EXPECT_EQ(lc, c.lc) << c.what;
         EXPECT_EQ(price, c.price) << c.what;
+    }
+}
+
+// A catalogue edited by hand may hold any number: what cannot be derived in
+// the int range stops at its ends (and never overflows on the way).
+TEST_F(GameStartTest, ExtremeCatalogueNumbersDeriveToTheEndsOfTheRange) {
+    constexpr int kMax = INT_MAX, kMin = INT_MIN;
+    for (int id : {kMax, kMin}) {
+        eng::Ptr<HeroObjectOpen> e = HeroObjectOpen::create();
+        e->id = id;
+        e->star = id;
+        GameStart::deriveHero(*e);
+        EXPECT_EQ((std::array<int, 4>{e->km1, e->km2, e->km3, e->lc}), (std::array<int, 4>{id, id, id, id}));
+    }
+
+    struct Case {
+        const char* what;
+        int type, id, star, bonus, upcFromFile;
+        std::array<int, 3> upc123;
+        int priceom, lc, price;
+    };
+    const Case cases[] = {
+        {"t7 huge id", 7, kMax, 5, 0, 0, {kMax, 0, 0}, kMax, 25, kMax},
+        {"t8 lowest id and star", 8, kMin, kMin, 0, 0, {kMin, kMin, kMin}, kMax, kMin, kMin},
+        {"t0 huge star, file stats, bonus 1", 0, 1, kMax, 1, kMax, {kMax, kMax, kMax}, kMax, kMax, kMax},
+        {"t0 file stats, bonus 2", 0, 1, 1, 2, kMax, {kMax, kMax, kMax}, 0, 5, 3},
+        {"t0 lowest file stats, bonus 3", 0, 1, 1, 3, kMin, {kMin, 50, kMin}, 0, 5, 3},
+        {"t10 huge star", 10, 101, kMax, 0, 0, {kMax, 0, 5}, 0, kMax, kMax},
+    };
+    for (const Case& c : cases) {
+        eng::Ptr<ItemObjectOpen> e = ItemObjectOpen::create();
+        e->type = c.type;
+        e->id = c.id;
+        e->star = c.star;
+        e->bonus = c.bonus;
+        e->upc1 = e->upc2 = e->upc3 = c.upcFromFile;
+        GameStart::deriveItem(*e);
+        EXPECT_EQ((std::array<int, 3>{e->upc1, e->upc2, e->upc3}), c.upc123) << c.what;
+        EXPECT_EQ(e->priceom, c.priceom) << c.what;
+        EXPECT_EQ(e->lc, c.lc) << c.what;
+        EXPECT_EQ(e->price, c.price) << c.what;
     }
 }
 

@@ -168,6 +168,49 @@ TEST_F(SaveFilesTest, PositionUpdatesLeaveRowsOutsideTheListAndUnwrittenAttribut
     EXPECT_STREQ(row(q, "at", 1).attribute("isok").as_string(), "false");
 }
 
+// A damaged file may hold any number as a row's id: the ends of the int range
+// and numbers past it name no record, and their rows are left as they are.
+TEST_F(SaveFilesTest, PositionUpdatesSkipRowsWithExtremeIds) {
+    ASSERT_EQ(startSlot(1), GameStart::Result::Started);
+    const char* const ids[] = {"-2147483648", "2147483647", "-99999999999", "99999999999"};
+    std::string levels = "<atlv>", quests = "<at>", worlds = "<at>";
+    for (const char* id : ids) {
+        levels += std::string("<a id='") + id + "' mid='5'/>";
+        quests += std::string("<a id='") + id + "' isok='false'/>";
+        worlds += std::string("<a id='") + id + "' type='1'/>";
+    }
+    writeSave(SaveFiles::levelFile(1), levels + "<a id='1' mid='5'/></atlv>");
+    writeSave(SaveFiles::questFile(1), quests + "<a id='1' isok='false'/></at>");
+    writeSave(SaveFiles::worldFile(1), worlds + "<a id='0' type='1'/></at>");
+    eng::RefList<LevelObject> lv;
+    eng::RefList<QuestObject> qs;
+    eng::RefList<WorldObject> wd;
+    eng::Ptr<LevelObject> l = LevelObject::create();
+    l->mid = 7;
+    lv.push(l);
+    eng::Ptr<QuestObject> q = QuestObject::create();
+    q->isok = true;
+    qs.push(q);
+    eng::Ptr<WorldObject> w = WorldObject::create();
+    w->type = 2;
+    wd.push(w);
+    control->saveLevel(lv);
+    control->saveQuest(qs);
+    control->saveWorld(wd);
+
+    pugi::xml_document ld = parse(SaveFiles::levelFile(1)), qd = parse(SaveFiles::questFile(1)),
+                       wdoc = parse(SaveFiles::worldFile(1));
+    const int n = static_cast<int>(std::size(ids));
+    for (int i = 0; i < n; ++i) {
+        EXPECT_EQ(row(ld, "atlv", i).attribute("mid").as_int(), 5) << ids[i];
+        EXPECT_STREQ(row(qd, "at", i).attribute("isok").as_string(), "false") << ids[i];
+        EXPECT_EQ(row(wdoc, "at", i).attribute("type").as_int(), 1) << ids[i];
+    }
+    EXPECT_EQ(row(ld, "atlv", n).attribute("mid").as_int(), 7);
+    EXPECT_STREQ(row(qd, "at", n).attribute("isok").as_string(), "true");
+    EXPECT_EQ(row(wdoc, "at", n).attribute("type").as_int(), 2);
+}
+
 TEST_F(SaveFilesTest, AnUpdateOfAMissingFileMakesItAgainFromItsTemplate) {
     ASSERT_EQ(startSlot(2), GameStart::Result::Started);
     PlayerClass& p = player();
