@@ -417,12 +417,4 @@ void loren::menuShopCallback(eng::Node*) {
     delegate->removeModel(kSelf);
 }
 
-void loren::menuCloseCallback(eng::Node*) {
-    if (!enabled) return;
-    setEnable(false);
-    if (delegate) {
-        delegate->openSound(kClick);
-        delegate->addModel(kCity, 0);
-        delegate->removeModel(kSelf);
-    }
-}
+void loren::menuCloseCallback(eng::Node*) { leaveTo(kCity, kSelf); }

@@ -232,13 +232,7 @@ void openquest::getItemGift(int id, int count) {
     }
 }
 
-void openquest::menuCloseCallback(eng::Node*) {
-    if (!enabled) return;
-    setEnable(false);
-    delegate->openSound(kClick);
-    delegate->addModel(kCity, 0);
-    delegate->removeModel(kSelf);
-}
+void openquest::menuCloseCallback(eng::Node*) { leaveTo(kCity, kSelf); }
 
 std::string openquest::getText(int id) { return delegate->getText(id); }
 

@@ -260,13 +260,7 @@ void openvip::menuShopCallback(eng::Node*) {
     delegate->removeModel(kSelf);
 }
 
-void openvip::menuCloseCallback(eng::Node*) {
-    if (!enabled) return;
-    setEnable(false);
-    delegate->openSound(kClick);
-    delegate->addModel(kCity, 0);
-    delegate->removeModel(kSelf);
-}
+void openvip::menuCloseCallback(eng::Node*) { leaveTo(kCity, kSelf); }
 
 std::string openvip::getText(int id) { return delegate->getText(id); }
 

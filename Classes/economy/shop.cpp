@@ -328,12 +328,4 @@ void shop::buy() {
     delegate->openQuest(kBuyQuest);
 }
 
-void shop::menuCloseCallback(eng::Node*) {
-    if (!enabled) return;
-    setEnable(false);
-    if (delegate) {
-        delegate->openSound(kClick);
-        delegate->addModel(kCity, 0);
-        delegate->removeModel(kSelf);
-    }
-}
+void shop::menuCloseCallback(eng::Node*) { leaveTo(kCity, kSelf); }

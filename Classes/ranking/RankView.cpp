@@ -157,14 +157,6 @@ void RankView::onKeyReleased(int keyCode) {
     if (keyCode == static_cast<int>(eng::Key::Back)) menuCloseCallback(nullptr);
 }
 
-void RankView::closeTo(int model, int self) {
-    if (!enabled) return;
-    setEnable(false);
-    delegate->openSound("sound/click.ogg");
-    delegate->addModel(model, 0);
-    delegate->removeModel(self);
-}
-
 ControlObject* RankView::cell(int number) const { return cells_.atInt(number - 1); }
 ControlObject* RankView::slot(int number) const { return slots_.atInt(number - 1); }
 

@@ -63,7 +63,6 @@ protected:
     void showHero(int heroId, int cellNumber);
     // An item in its slot: the type's empty look for id 0 or an unknown id.
     void showItem(int itemId, int plus, int slotNumber);
-    void closeTo(int model, int self);
     // The text of `id`, cut to the screen's text capacity.
     std::string text(int id);
     std::string formatted(const char* pattern, int n) const;

@@ -211,7 +211,7 @@ eng::Ptr<MonterObject> openhero::getMonterInfo(int heroId, int level, int cell, 
     return foe;
 }
 
-void openhero::menuCloseCallback(eng::Node*) { closeTo(kCity, kSelf); }
+void openhero::menuCloseCallback(eng::Node*) { leaveTo(kCity, kSelf); }
 
 void openhero::actionDelegate(int code, int value) {
     eng::logf("action %d=%d", code, value);

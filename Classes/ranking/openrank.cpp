@@ -108,6 +108,6 @@ void openrank::openRankInfo(RankObject* entry) {
     showEntry(*entry);
 }
 
-void openrank::menuCloseCallback(eng::Node*) { closeTo(kCity, kSelf); }
+void openrank::menuCloseCallback(eng::Node*) { leaveTo(kCity, kSelf); }
 
 std::string openrank::getText(int id) { return delegate->getText(id); }

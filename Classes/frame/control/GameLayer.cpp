@@ -5,6 +5,7 @@
 
 #include "engine/Action.h"
 #include "engine/Stage.h"
+#include "frame/control/GameplayDelegate.h"
 
 bool GameLayer::init() {
     if (!eng::Layer::init()) return false;
@@ -15,6 +16,15 @@ bool GameLayer::init() {
 void GameLayer::setEnable(bool on) {
     enabled = on;
     setKeypadEnabled(on);
+}
+
+void GameLayer::leaveTo(int model, int self) {
+    if (!enabled) return;
+    setEnable(false);
+    if (!delegate) return;
+    delegate->openSound("sound/click.ogg");
+    delegate->addModel(model, 0);
+    delegate->removeModel(self);
 }
 
 eng::Ptr<eng::Sprite> GameLayer::getSprite(int tag, const std::string& frameName, float x, float y) {

@@ -32,6 +32,9 @@ public:
     virtual void menuPlayLoad(int /*step*/) {}
 
     // ---- helpers -------------------------------------------------------------
+    // A screen's close: while enabled, disables the screen, plays the click,
+    // asks for `model` and removes the screen's own model `self`.
+    void leaveTo(int model, int self);
     // A sprite of the named frame with that tag and position; not added.
     eng::Ptr<eng::Sprite> getSprite(int tag, const std::string& frameName, float x, float y);
     // Plays the frames "<prefix>1.png" .. "<prefix><count>.png" on `target`,
