@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Writes the five battle maps "map/mapplaybg_<N>.tmx" (N = 1..5) and their
-tile sheet "map/battletiles.png" under assets/.
+"""Writes the five battle maps "map/mapplaybg_<N>.tmx" (N = 1..5), the world
+map "map/mapworld1.tmx" and their tile sheet "map/battletiles.png" under
+assets/.
 
 Every map is 32 x 20 tiles of 50 x 50 px (1600 x 1000 px), orthogonal, with
 CSV layer data and one embedded tileset at firstgid 1, so the editor opens
@@ -10,6 +11,10 @@ and saves them as they are. Layers:
             stands on the post whose gid is its status)
   "Unmain"  hidden; 6 to 9 foe places on the far side from the posts
   "Object"  hidden; decor, gid - 1 names the frame "mapobj<gid-1>.png"
+The world map is 40 x 30 tiles (2000 x 1500 px) with the same layers plus
+  "Object2" hidden; ground decor under the units, gid - 1 names the frame
+            "mapobj2_<gid-1>.png"
+Its "Main" holds the character's start posts, its "Unmain" the monster places.
 The game draws posts, places and decor as its own sprites, so only "Ground"
 is drawn from the tiles.
 
@@ -95,8 +100,8 @@ def write_sheet():
 
 def layer_csv(cells):
     lines = []
-    for ty in range(H):
-        lines.append(",".join(str(cells[ty][tx]) for tx in range(W)))
+    for row in cells:
+        lines.append(",".join(str(v) for v in row))
     return ",\n".join(lines)
 
 
@@ -176,10 +181,80 @@ def write_map(n):
         f.write(text)
 
 
+WORLD_W, WORLD_H = 40, 30
+
+
+def build_world():
+    rnd = random.Random(2000)
+    w, h = WORLD_W, WORLD_H
+    ground = [[0] * w for _ in range(h)]
+    main = [[0] * w for _ in range(h)]
+    unmain = [[0] * w for _ in range(h)]
+    obj = [[0] * w for _ in range(h)]
+    obj2 = [[0] * w for _ in range(h)]
+    meadow = 2 * COLUMNS + 1  # the first ground row of the sheet
+    path_row = 7 * COLUMNS + 1
+    for ty in range(h):
+        for tx in range(w):
+            # Two paths cross at the centre of the world.
+            on_path = abs(ty - h // 2) <= 1 or abs(tx - w // 2) <= 1
+            ground[ty][tx] = (path_row if on_path else meadow) + rnd.randrange(COLUMNS)
+    # Start posts round the crossing.
+    for k, (tx, ty) in enumerate([(17, 12), (22, 12), (17, 17), (22, 17)]):
+        main[ty][tx] = k + 1
+    # Monster places spread over the four quarters.
+    spots = [(tx, ty) for tx in range(4, w - 4, 5) for ty in range(4, h - 4, 5)
+             if abs(tx - w // 2) > 4 or abs(ty - h // 2) > 4]
+    rnd.shuffle(spots)
+    for tx, ty in spots[:12]:
+        unmain[ty][tx] = 1 + rnd.randrange(15)
+    taken = {(tx, ty) for ty in range(h) for tx in range(w) if main[ty][tx] or unmain[ty][tx]}
+    def scatter(cells, count, edge_only):
+        placed = tries = 0
+        while placed < count and tries < 10000:
+            tries += 1
+            tx, ty = rnd.randrange(w), rnd.randrange(1, h)
+            if abs(ty - h // 2) <= 1 or abs(tx - w // 2) <= 1:
+                continue
+            if edge_only and not (tx < 3 or tx > w - 4 or ty < 3 or ty > h - 4):
+                continue
+            if any((tx + dx, ty + dy) in taken for dx in (-1, 0, 1) for dy in (-1, 0, 1)):
+                continue
+            cells[ty][tx] = 1 + rnd.randrange(DECOR_COUNT)
+            taken.add((tx, ty))
+            placed += 1
+    scatter(obj, 40, True)
+    scatter(obj2, 60, False)
+    return ground, main, unmain, obj, obj2
+
+
+def write_world():
+    layers = zip(["Ground", "Main", "Unmain", "Object", "Object2"], build_world())
+    body = ""
+    for lid, (name, cells) in enumerate(layers, start=1):
+        vis = "" if name == "Ground" else ' visible="0"'
+        body += (f' <layer id="{lid}" name="{name}" width="{WORLD_W}" height="{WORLD_H}"{vis}>\n'
+                 f'  <data encoding="csv">\n{layer_csv(cells)}\n</data>\n </layer>\n')
+    text = (
+        '<?xml version="1.0" encoding="UTF-8"?>\n'
+        f'<map version="1.10" tiledversion="1.10.2" orientation="orthogonal" renderorder="right-down" '
+        f'width="{WORLD_W}" height="{WORLD_H}" tilewidth="{TILE}" tileheight="{TILE}" infinite="0" '
+        'nextlayerid="6" nextobjectid="1">\n'
+        f' <tileset firstgid="1" name="battletiles" tilewidth="{TILE}" tileheight="{TILE}" '
+        f'tilecount="{COLUMNS * ROWS}" columns="{COLUMNS}">\n'
+        f'  <image source="{SHEET}" width="{COLUMNS * TILE}" height="{ROWS * TILE}"/>\n'
+        ' </tileset>\n'
+        + body
+        + '</map>\n')
+    with open(os.path.join(ASSETS, "map", "mapworld1.tmx"), "w", encoding="utf-8") as f:
+        f.write(text)
+
+
 def main():
     write_sheet()
     for n in range(1, 6):
         write_map(n)
+    write_world()
 
 
 if __name__ == "__main__":

@@ -396,6 +396,10 @@ void MapClassPlay::addRank(MonterObject& unit, eng::Node* bar, eng::Node* label)
         }
     }
     if (rank == 0) return;
+    showRank(unit, rank, bar, label);
+}
+
+void MapClassPlay::showRank(MonterObject& unit, int rank, eng::Node* bar, eng::Node* label) {
     const bool podium = rank <= 3;
     eng::Ptr<eng::Sprite> effect = plainSprite(podium ? "electric_ball01.png" : "gsqg_001.png", 40, 20);
     effect->setScale(0.7f, 0.4f);

@@ -63,7 +63,7 @@ public:
     // the camera limits. Replaces a world made before (its bodies go with it).
     void physicWorld(bool flag);
     // Decor from the layer "Object": frame "mapobj<gid-1>.png", z 1500 - y.
-    void addObject();
+    virtual void addObject();
     // Guard posts from "Main" (`places`) and foe places from "Unmain"
     // (`foePlaces`), each in row order from the top.
     void addOpen();
@@ -125,7 +125,7 @@ public:
     // towards a point (0.2; afterwards targetX is the point's x), or along the
     // pad's angle (0.3; radians, 0 right, clockwise on screen). `stop` only
     // zeroes the velocity.
-    void monterMoveToEp(MonterObject* unit, MonterObject* target, bool stop);
+    virtual void monterMoveToEp(MonterObject* unit, MonterObject* target, bool stop);
     void heroMoveTo(MonterObject* unit, eng::Vec2 point, bool stop);
     void heroMoveAngle(MonterObject* unit, float angle);
     // 2 "attack1", 1 "walk", anything else "breath".
@@ -160,7 +160,7 @@ public:
     eng::RefList<MonterObject> heroUnits;
     eng::RefList<MonterObject> foeUnits;
 
-private:
+protected:
     // The unit's dynamic circle body at its node position.
     void makeBody(MonterObject& unit);
     void dropBody(MonterObject& unit);
@@ -170,6 +170,8 @@ private:
     void addHitBar(MonterObject& unit);
     void addStats(MonterObject& unit, const HeroObject& hero, const ItemObject* bonusItem);
     void addRank(MonterObject& unit, eng::Node* bar, eng::Node* label);
+    // Effect and badge of ranking place `rank` (1-based); bar and label move aside.
+    void showRank(MonterObject& unit, int rank, eng::Node* bar, eng::Node* label);
     void addEffect(const std::string& armature, eng::Vec2 pos, int z, bool anchored);
     void impulse(MonterObject& unit, float ix, float iy);
     static void halt(MonterObject& unit);

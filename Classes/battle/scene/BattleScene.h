@@ -241,7 +241,7 @@ protected:
     void rivalRule(MonterObject* unit);
     // The character fell: to a hostile hero's shot (10 % of the level's need
     // and the die sound) or to a foe's shot (5 %).
-    void characterDies(bool byHero);
+    virtual void characterDies(bool byHero);
     void setUnitPosition(MonterObject* unit);
     // The potion of the catalogue entry `id` (code 88).
     void usePotion(int id);

@@ -9,6 +9,7 @@
 #include "bases/team/team.h"
 #include "battle/result/over.h"
 #include "battle/scene/play.h"
+#include "battle/world/mapworld.h"
 #include "economy/openquest.h"
 #include "economy/loren.h"
 #include "economy/openvip.h"
@@ -40,6 +41,7 @@ const std::map<int, ScreenFactory>& rows() {
         {12, screenRow<team>},
         {13, screenRowWith<openhero, &openhero::openChar>},
         {14, screenRow<opennapthe>},
+        {15, screenRowWith<mapworld, &mapworld::setWorld>},
         {16, screenRow<homedragon>},
         {30, screenRow<play>},
         {31, screenRow<over>},
