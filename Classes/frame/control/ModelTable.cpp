@@ -9,6 +9,8 @@
 #include "frame/startup/createchar.h"
 #include "frame/startup/loading.h"
 #include "frame/startup/menu.h"
+#include "heroes/screens/heroopen.h"
+#include "heroes/screens/herolist.h"
 #include "ranking/openhero.h"
 #include "ranking/openrank.h"
 
@@ -22,6 +24,8 @@ const std::map<int, ScreenFactory>& rows() {
         {0, screenRow<loading>},
         {1, screenRow<menu>},
         {2, screenRow<createchar>},
+        {5, screenRow<herolist>},
+        {6, screenRow<heroopen>},
         {9, screenRow<openrank>},
         {10, screenRow<openvip>},
         {11, screenRow<openquest>},
