@@ -285,7 +285,7 @@ void herolist::selectHero(int hoid) {
         updateitem(s, nullptr, nullptr);
     }
     for (ItemObject* it : player->ownedItems) {
-        if (it->hoid != hero_->hoid) continue;
+        if (it->hoid <= 0 || it->hoid != hero_->hoid) continue;
         ItemObjectOpen* e = entryOf(it);
         ControlObject* s = e ? slot(e->type) : nullptr;
         if (!s) continue;
@@ -441,7 +441,7 @@ void herolist::menuItemCallback(ControlObject* s) {
     if (!enabled || !s || !hero_) return;
     for (ItemObject* it : player->ownedItems) {
         const ItemObjectOpen* e = entryOf(it);
-        if (it->hoid == hero_->hoid && e && e->type == s->value1) {
+        if (it->hoid > 0 && it->hoid == hero_->hoid && e && e->type == s->value1) {
             openItemPopup(it, ItemView::kUnequip);
             return;
         }

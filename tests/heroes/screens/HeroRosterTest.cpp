@@ -423,6 +423,37 @@ TEST_F(HeroRosterTest, ClosingTheConfirmPopupDismissesNothing) {
     EXPECT_FALSE(control->childByTag(GameControl::kDialogTag));
 }
 
+TEST_F(HeroRosterTest, TapsReachTheListTheSlotsAndTheTabs) {
+    herolist* r = openRoster();
+    ASSERT_TRUE(r);
+    wait(1);
+    eng::Stage::get().tapNode(r->heroList()->items.atInt(1));
+    EXPECT_EQ(r->currentHero(), scout);
+    eng::Stage::get().tapNode(r->heroList()->items.atInt(0));
+    EXPECT_EQ(r->currentHero(), main);
+    eng::Stage::get().tapNode(r->tabItem(2));
+    EXPECT_EQ(r->currentTab(), herolist::kSkillsTab);
+    eng::Stage::get().tapNode(r->sideItem(3));
+    EXPECT_EQ(r->currentTab(), herolist::kUpgradeTab);
+    eng::Stage::get().tapNode(r->slot(2));  // empty: nothing
+    EXPECT_FALSE(popup(r));
+    eng::Stage::get().tapNode(r->slot(1));
+    ASSERT_TRUE(popup(r));
+    EXPECT_EQ(popup(r)->item, sword);
+    EXPECT_FALSE(r->enabled);
+}
+
+// A hero whose hoid is 0 wears nothing: items that are not worn also carry 0.
+TEST_F(HeroRosterTest, AHeroWithoutAnInstanceIdWearsNothing) {
+    scout->hoid = 0;
+    herolist* r = openRoster();
+    ASSERT_TRUE(r);
+    r->actionDelegate(herolist::kListCode, 0);
+    ASSERT_EQ(r->currentHero(), scout);
+    for (int s = 1; s <= 6; ++s) EXPECT_FALSE(r->slot(s)->enabled()) << s;
+    EXPECT_FALSE(r->wearsItems(*scout));
+}
+
 TEST_F(HeroRosterTest, TheBackKeyClosesToTheCityOnlyOnceTheMaskHasFadedAndWhileEnabled) {
     herolist* r = openRoster();
     ASSERT_TRUE(r);
