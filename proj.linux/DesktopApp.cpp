@@ -15,8 +15,10 @@
 #include "FrameClock.h"
 #include "ScriptRunner.h"
 #include "WindowRun.h"
+#include "engine/Http.h"
 #include "engine/Services.h"
 #include "engine/Stage.h"
+#include "engine/curl/CurlTransport.h"
 #include "frame/control/AppDelegate.h"
 #include "frame/control/GameControl.h"
 
@@ -298,6 +300,7 @@ int DesktopApp::run(int argc, char** argv) {
     else stage.setClock(std::make_unique<eng::SystemClock>());
     stage.setAudio(std::make_unique<eng::RecordingAudio>());
     stage.setHost(std::make_unique<DesktopHost>());
+    eng::http().setTransport(std::make_unique<eng::CurlTransport>());
 
     int rc = o.headless ? runHeadless(o) : runInWindow(o);
     stage.shutdown();

@@ -218,16 +218,8 @@ void openvip::returnCard(ItemObject* card, int cell) {
 void openvip::actionDelegate(int code, int value) {
     if (!enabled) return;
     delegate->openSound(kClick);
-    if (code != kUseCode || !player->currentData) return;
+    if (code != kUseCode || !putBackActiveCard()) return;
     DataObject& character = *player->currentData;
-    const int free = delegate->getItIndexBag();
-    if (free == kBagFull) {
-        delegate->openDialog(1, getText(kTextBagFull), "");
-        return;
-    }
-    if (character.vip > 0)
-        if (ItemObject* old = getItemByItid(character.vip)) returnCard(old, free);
-
     ItemObject* card = getItemById(value);
     if (!card) return;
     if (AppObject* cell = cardCell(value)) {
@@ -247,17 +239,20 @@ void openvip::actionDelegate(int code, int value) {
     delegate->openQuest(kVipQuest);
 }
 
-void openvip::menuItemCallback(eng::Node*) {
-    if (!player->currentData) return;
-    DataObject& character = *player->currentData;
+bool openvip::putBackActiveCard() {
+    if (!player->currentData) return false;
     const int free = delegate->getItIndexBag();
     if (free == kBagFull) {
         delegate->openDialog(1, getText(kTextBagFull), "");
-        return;
+        return false;
     }
-    if (character.vip > 0)
-        if (ItemObject* card = getItemByItid(character.vip)) returnCard(card, free);
-    updateAppItem(nullptr);
+    if (player->currentData->vip > 0)
+        if (ItemObject* card = getItemByItid(player->currentData->vip)) returnCard(card, free);
+    return true;
+}
+
+void openvip::menuItemCallback(eng::Node*) {
+    if (putBackActiveCard()) updateAppItem(nullptr);
 }
 
 void openvip::menuShopCallback(eng::Node*) {

@@ -63,6 +63,9 @@ private:
     // and power taken back, its cell usable again.
     void returnCard(ItemObject* card, int cell);
     void addGlow(AppObject* cell);
+    // The active card, if any, back into the free bag cell; false (and text
+    // 73) when the bag has none, which blocks every change of the card.
+    bool putBackActiveCard();
 
     eng::Menu* menu_ = nullptr;        // child
     ListApp* list_ = nullptr;          // child

@@ -10,6 +10,7 @@
 #include "engine/Font.h"
 #include "engine/Label.h"
 #include "engine/Sprite.h"
+#include "engine/sdl/SdlTileMapDrawer.h"
 #include "engine/sdl/SdlWindow.h"
 
 namespace eng {
@@ -56,7 +57,7 @@ bool savePng(const Image& img, const std::string& path) {
 }
 
 // ---- renderer --------------------------------------------------------------------
-SdlRenderer::SdlRenderer(SdlWindow& window) : r_(window.sdlRenderer()) {}
+SdlRenderer::SdlRenderer(SdlWindow& window) : r_(window.sdlRenderer()) { addDrawer(tileMapDrawer()); }
 
 SdlRenderer::~SdlRenderer() {
     for (auto& [k, p] : pages_)

@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr int kBagCells = 30;
 constexpr int kBagFull = 100;
 constexpr int kOrdinaryHeroes = 9;
 constexpr int kQuestDoneText = 89;

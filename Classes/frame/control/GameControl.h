@@ -66,6 +66,8 @@ public:
     static constexpr int kCurtainZ = 101;
     static constexpr int kNoticeTag = 300;
     static constexpr int kNoticeZ = 500;
+    // Cells of the bag (an item's indexbag 0..kBagCells - 1).
+    static constexpr int kBagCells = 30;
 
 private:
     GameLayer* screenOf(int model) const;

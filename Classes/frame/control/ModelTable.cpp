@@ -6,6 +6,7 @@
 #include "battle/result/over.h"
 #include "economy/openquest.h"
 #include "economy/openvip.h"
+#include "economy/topup/opennapthe.h"
 #include "frame/startup/createchar.h"
 #include "frame/startup/loading.h"
 #include "frame/startup/menu.h"
@@ -30,6 +31,7 @@ const std::map<int, ScreenFactory>& rows() {
         {10, screenRow<openvip>},
         {11, screenRow<openquest>},
         {13, screenRowWith<openhero, &openhero::openChar>},
+        {14, screenRow<opennapthe>},
         {31, screenRow<over>},
     };
     return table;

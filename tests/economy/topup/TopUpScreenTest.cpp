@@ -1,0 +1,317 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "Constants/Digest.h"
+#include "economy/topup/TopUpFixture.h"
+#include "engine/Sprite.h"
+
+namespace {
+
+constexpr eng::Rgb kRed{255, 0, 0}, kAmber{255, 186, 0}, kGreen{0, 255, 0};
+const std::string kCharged50k = "00|1|2|3|4|5|6|7|8|9|50000";
+
+std::string frameOf(eng::MenuItem* item) {
+    auto* s = item ? dynamic_cast<eng::Sprite*>(item->shownImage()) : nullptr;
+    return s ? s->frameName() : "<none>";
+}
+
+TEST_F(TopUpTest, OpensWithTheFirstCardTypeChosenAndTheGiftStripWhileNoTopUpCounted) {
+    opennapthe* s = open();
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->cardType(), 1);
+    EXPECT_EQ(frameOf(s->typeItem(1)), "ntviettel.png");
+    EXPECT_FALSE(s->typeItem(1)->enabled());
+    for (int t = 2; t <= 6; ++t) EXPECT_TRUE(s->typeItem(t)->enabled()) << t;
+    EXPECT_EQ(statusText(), "(!)t129 Viettel");
+    EXPECT_EQ(s->status()->color(), kAmber);
+    EXPECT_EQ(clicks(), 1);
+    EXPECT_TRUE(s->pinBox()->masked());
+    EXPECT_FALSE(s->serialBox()->masked());
+    EXPECT_NE(s->childByTag(opennapthe::kGiftHeadingTag), nullptr);
+    for (int i = 0; i < opennapthe::kGiftCells; ++i) EXPECT_NE(s->childByTag(opennapthe::kGiftArmatureTag + i), nullptr);
+    EXPECT_TRUE(eng::logger().contains("-----opennapthe 1-----"));
+
+    control->removeModel(14);
+    character().countnapvl = 1;
+    s = open();
+    EXPECT_EQ(s->childByTag(opennapthe::kGiftHeadingTag), nullptr) << "no strip after a counted top-up";
+    EXPECT_EQ(s->childByTag(opennapthe::kGiftCellTag), nullptr);
+}
+
+TEST_F(TopUpTest, TappingACardTypeSwitchesTheChoiceAndTheChosenOneIsInert) {
+    opennapthe* s = open();
+    eng::Stage::get().tapNode(s->typeItem(4));
+    EXPECT_EQ(s->cardType(), 4);
+    EXPECT_EQ(statusText(), "(!)t129 Vietnam Mobile");
+    EXPECT_FALSE(s->typeItem(4)->enabled());
+    EXPECT_TRUE(s->typeItem(1)->enabled());
+    const int before = clicks();
+    eng::Stage::get().tapNode(s->typeItem(4));
+    EXPECT_EQ(clicks(), before) << "the chosen type's item is disabled";
+}
+
+TEST_F(TopUpTest, ASendIsRefusedForBadLengthsWithoutConfigurationAndAfterSixFailures) {
+    FakeGateway& gateway = fakeGateway();
+    opennapthe* s = open();
+    struct Case {
+        const char* name;
+        std::string pin, serial;
+        std::string status;
+        bool pinKept, serialKept;
+    } cases[] = {
+        {"PIN of 4 bytes", "1234", "123456", "t134", false, true},
+        {"PIN of 81 bytes", std::string(81, '1'), "123456", "t134", false, true},
+        {"serial of 81 bytes", "12345", std::string(81, '2'), "t135", true, false},
+        {"serial of 4 bytes", "12345", "abcd", "t135", true, false},
+        // Lengths count bytes: two letters of three bytes each pass.
+        {"no configuration", "12345", "ạạ", "(!)Chưa thiết lập nạp thẻ", true, true},
+    };
+    for (auto& c : cases) {
+        enter(c.pin, c.serial);
+        send();
+        EXPECT_EQ(statusText(), c.status) << c.name;
+        EXPECT_EQ(s->status()->color(), kRed) << c.name;
+        EXPECT_EQ(s->pinBox()->text().empty(), !c.pinKept) << c.name;
+        EXPECT_EQ(s->serialBox()->text().empty(), !c.serialKept) << c.name;
+        EXPECT_TRUE(s->enabled) << c.name;
+    }
+    EXPECT_TRUE(gateway.requests.empty());
+
+    configure();
+    s->setFailures(6);
+    enter("12345", "12345");
+    send();
+    EXPECT_EQ(statusText(), "t133") << "the lock comes before everything else";
+    EXPECT_TRUE(gateway.requests.empty());
+
+    control->removeModel(14);
+    s = open();
+    enter(std::string(80, '1'), std::string(80, '2'));
+    send();
+    EXPECT_EQ(gateway.requests.size(), 1u) << "a reopened screen starts unlocked; 80 bytes each are accepted";
+}
+
+TEST_F(TopUpTest, TheReturnKeyOfTheBoxesDoesNotSend) {
+    FakeGateway& gateway = fakeGateway();
+    configure();
+    open();
+    enter("12345", "12345");
+    EXPECT_TRUE(eng::TextBox::returnInFocused());
+    EXPECT_TRUE(gateway.requests.empty());
+}
+
+TEST_F(TopUpTest, WhileARequestRunsTheScreenWaitsAndNothingSecretIsLogged) {
+    FakeGateway& gateway = fakeGateway();
+    configure();
+    opennapthe* s = open();
+    eng::Stage::get().tapNode(s->typeItem(2));
+    enter("98&7=6 5", "SER1AL&x");
+    send();
+    ASSERT_EQ(gateway.requests.size(), 1u);
+    const eng::HttpRequest& r = gateway.requests[0].second;
+    EXPECT_EQ(r.url, "https://gateway.example.invalid/mobile_card.api.post.v2.php");
+    EXPECT_NE(r.body.find("&pin_card=98%267%3D6+5&card_serial=SER1AL%26x&type_card=VMS&ref_code=9001&"),
+              std::string::npos) << r.body;
+    EXPECT_TRUE(s->sending());
+    EXPECT_FALSE(s->enabled);
+    EXPECT_FALSE(s->menu()->enabled());
+    EXPECT_NE(s->childByTag(opennapthe::kSpinnerTag), nullptr);
+    EXPECT_EQ(statusText(), "t136");
+    EXPECT_EQ(s->status()->color(), kAmber);
+
+    eng::Stage::get().keyReleased(6);
+    eng::Stage::get().tapNode(s->sendItem());
+    eng::Stage::get().advanceFrames(3);
+    EXPECT_EQ(screen(), s) << "the screen cannot be left while it waits";
+    EXPECT_EQ(gateway.requests.size(), 1u);
+    EXPECT_TRUE(eng::logger().contains("URL=https://gateway.example.invalid/mobile_card.api.post.v2.php"));
+    expectLogWithout({"98&7", "98%26", "SER1AL", kPassword, md5(std::string("12345|") + kPassword), "pin_card"});
+}
+
+TEST_F(TopUpTest, AChargedCardCreditsOnceGrantsTheGiftAndSaves) {
+    FakeGateway& gateway = fakeGateway();
+    configure();
+    eng::Ptr<ItemObject> stack = ItemObject::create();
+    stack->id = 43;
+    stack->itid = 500;
+    stack->count = 2;
+    stack->indexbag = 0;
+    player().ownedItems.push(stack.get());
+    opennapthe* s = open();
+    s->setFailures(3);
+    enter("12345", "67890");
+    send();
+    const uint64_t attempt = s->pendingAttempt();
+    gateway.answer(kCharged50k + "\r\n");
+    gateway.answer(kCharged50k);  // the gateway's answer delivered twice
+    eng::Stage::get().advanceFrames(2);
+    eng::HttpResponse late;  // and once more, late, straight to the screen
+    late.result = eng::HttpResponse::Result::Answered;
+    late.status = 200;
+    late.body = kCharged50k;
+    s->onHttpRequestCompleted(attempt, late);
+
+    EXPECT_EQ(character().money, 3100);
+    EXPECT_EQ(character().countnapvl, 3000);
+    EXPECT_FALSE(player().adsOn);
+    EXPECT_EQ(statusText(), "Nạp thẻ 50000VND thành công. Bạn nhận được 3000 xu");
+    EXPECT_EQ(s->status()->color(), kGreen);
+    EXPECT_EQ(s->failures(), 0);
+    EXPECT_TRUE(s->pinBox()->text().empty());
+    EXPECT_TRUE(s->serialBox()->text().empty());
+    EXPECT_TRUE(s->enabled);
+    EXPECT_EQ(s->childByTag(opennapthe::kSpinnerTag), nullptr);
+    EXPECT_EQ(s->childByTag(opennapthe::kGiftHeadingTag), nullptr);
+    EXPECT_EQ(s->childByTag(opennapthe::kGiftIconTag + 4), nullptr);
+
+    std::vector<int> ids;
+    for (ItemObject* item : player().ownedItems) ids.push_back(item->id);
+    EXPECT_EQ(ids, (std::vector<int>{43, 4, 19, 72}));
+    EXPECT_EQ(stack->count, 3);
+    ASSERT_EQ(player().ownedHeroes.count(), 1);
+    EXPECT_EQ(player().ownedHeroes.at(0)->id, 5);
+    EXPECT_EQ(saves, (std::vector<std::string>{"item", "hero", "data"}));
+
+    // A second card: credited, counted, but the gift is not given again.
+    enter("12345", "67890");
+    send();
+    gateway.answer("00|1|2|3|4|5|6|7|8|9|100000");
+    eng::Stage::get().advanceFrames(1);
+    EXPECT_EQ(character().money, 9300);
+    EXPECT_EQ(character().countnapvl, 9200);
+    EXPECT_EQ(player().ownedHeroes.count(), 1);
+    EXPECT_EQ(saves.back(), "data");
+}
+
+TEST_F(TopUpTest, SmallAndUnknownCardsAreNotCountedAndEarnNoGift) {
+    FakeGateway& gateway = fakeGateway();
+    configure();
+    opennapthe* s = open();
+    enter("12345", "67890");
+    send();
+    gateway.answer("00|1|2|3|4|5|6|7|8|9|10000");
+    eng::Stage::get().advanceFrames(1);
+    EXPECT_EQ(character().money, 600);
+    EXPECT_EQ(character().countnapvl, 0);
+    EXPECT_NE(s->childByTag(opennapthe::kGiftHeadingTag), nullptr) << "the strip stays";
+    EXPECT_EQ(saves, std::vector<std::string>{"data"});
+
+    enter("12345", "67890");
+    send();
+    gateway.answer("00|1|2|3|4|5|6|7|8|9|30000");
+    eng::Stage::get().advanceFrames(1);
+    EXPECT_EQ(character().money, 600) << "an unknown face value credits nothing";
+    EXPECT_EQ(statusText(), "(!)Không rõ mệnh giá thẻ, chưa cộng xu. Mã giao dịch: 9002");
+    EXPECT_EQ(s->status()->color(), kRed);
+    EXPECT_TRUE(eng::logger().contains("top-up ref 9002: charged with an unknown card value '30000'"));
+    EXPECT_EQ(s->failures(), 0);
+}
+
+TEST_F(TopUpTest, RefusalsCountTowardTheLockAndNoReplyKeepsTheTypedTexts) {
+    FakeGateway& gateway = fakeGateway();
+    configure();
+    opennapthe* s = open();
+    for (int i = 1; i <= 6; ++i) {
+        enter("12345", "67890");
+        send();
+        gateway.answer("07|card used");
+        eng::Stage::get().advanceFrames(1);
+        EXPECT_EQ(s->failures(), i);
+    }
+    EXPECT_EQ(statusText(), "(07)(!)Mã thẻ cào không hợp lệ. Hoặc đã qua sử dụng");
+    EXPECT_TRUE(s->pinBox()->text().empty());
+    enter("12345", "67890");
+    send();
+    EXPECT_EQ(statusText(), "t133");
+    EXPECT_EQ(gateway.requests.size(), 6u);
+
+    s->setFailures(0);
+    for (auto result : {eng::HttpResponse::Result::TimedOut, eng::HttpResponse::Result::ConnectionFailed}) {
+        enter("12345", "67890");
+        send();
+        const std::string ref = s->pendingRef();
+        gateway.fail(result);
+        eng::Stage::get().advanceFrames(1);
+        EXPECT_EQ(statusText(), "(!)Kiểm tra lại kết nối internet của bạn Mã giao dịch: " + ref);
+        EXPECT_EQ(s->pinBox()->text(), "12345") << "the typed texts stay for another try";
+        EXPECT_EQ(s->serialBox()->text(), "67890");
+        EXPECT_EQ(s->failures(), 0);
+        EXPECT_TRUE(s->enabled);
+        EXPECT_TRUE(s->menu()->enabled());
+    }
+    EXPECT_EQ(gateway.requests.size(), 8u) << "nothing is retried";
+}
+
+TEST_F(TopUpTest, TheGiftWaitsForRoomInTheBag) {
+    FakeGateway& gateway = fakeGateway();
+    configure();
+    for (int cell = 0; cell < 27; ++cell) {
+        eng::Ptr<ItemObject> item = ItemObject::create();
+        item->id = 1;
+        item->itid = 100 + cell;
+        item->indexbag = cell;
+        player().ownedItems.push(item.get());
+    }
+    opennapthe* s = open();
+    EXPECT_EQ(s->giftCellsNeeded(), 4);
+    EXPECT_EQ(s->freeBagCells(), 3);
+    enter("12345", "67890");
+    send();
+    EXPECT_EQ(statusText(), "(!)Cần 4 ô trống trong túi đồ để nhận quà nạp lần đầu");
+    EXPECT_TRUE(gateway.requests.empty());
+
+    player().ownedItems.remove(player().ownedItems.at(0));
+    send();
+    ASSERT_EQ(gateway.requests.size(), 1u);
+    gateway.answer(kCharged50k);
+    eng::Stage::get().advanceFrames(1);
+    EXPECT_EQ(player().ownedItems.count(), 30) << "every gift item found a cell";
+}
+
+TEST_F(TopUpTest, TheCountStopsAtItsCap) {
+    opennapthe* s = open();
+    character().countnapvl = 9998000;
+    s->addCountNapVL(3000);
+    EXPECT_EQ(character().countnapvl, 9999999);
+    s->addCountNapVL(2999);
+    EXPECT_EQ(character().countnapvl, 9999999);
+}
+
+TEST_F(TopUpTest, AScreenThatGoesAwayNeverHearsOfItsRequest) {
+    FakeGateway& gateway = fakeGateway();
+    configure();
+    open();
+    enter("12345", "67890");
+    send();
+    const uint64_t id = gateway.requests[0].first;
+    control->removeModel(14);
+    eng::Stage::get().advanceFrames(1);
+    EXPECT_EQ(screen(), nullptr);
+    EXPECT_EQ(gateway.cancelled, std::vector<uint64_t>{id});
+    gateway.answer(kCharged50k);
+    eng::Stage::get().advanceFrames(2);
+    EXPECT_EQ(character().money, 100);
+    EXPECT_TRUE(eng::logger().contains("remove opennapthe game"));
+}
+
+TEST_F(TopUpTest, CloseAndBackLeaveForTheCity) {
+    probeAt(3);
+    opennapthe* s = open();
+    const int before = clicks();
+    eng::Stage::get().tapNode(s->closeItem());
+    eng::Stage::get().advanceFrames(1);
+    EXPECT_EQ(screen(), nullptr);
+    EXPECT_NE(probe(3), nullptr);
+    EXPECT_EQ(clicks(), before + 1);
+
+    control->removeModel(3);
+    open();
+    const int again = clicks();
+    eng::Stage::get().keyReleased(6);
+    eng::Stage::get().advanceFrames(1);
+    EXPECT_EQ(screen(), nullptr);
+    EXPECT_EQ(clicks(), again + 2) << "the Back key clicks, then the close does";
+}
+
+}  // namespace
