@@ -242,13 +242,13 @@ TEST_F(HeroRosterTest, SellingAStackSellsOnePieceAndSellingAWornPieceTakesItOff)
     EXPECT_EQ(shownItid(bag(r), 1), potions->itid);
     EXPECT_EQ(data().gold, gold + potionPrice);
     EXPECT_TRUE(questDone(6));
-    for (int n : {1, 0}) {
-        closeMessages();
-        r->actionDelegate(herolist::kItemCode, potions->itid);
-        popup(r)->sellButton->activate();
-        EXPECT_EQ(potions->count, n);
-    }
-    EXPECT_FALSE(owned(potions));
+    closeMessages();
+    r->actionDelegate(herolist::kItemCode, potions->itid);
+    popup(r)->sellButton->activate();
+    EXPECT_EQ(potions->count, 1);
+    r->actionDelegate(herolist::kItemCode, potions->itid);
+    popup(r)->sellButton->activate();
+    EXPECT_FALSE(owned(potions));  // the last piece took the item with it
     EXPECT_EQ(shownItid(bag(r), 1), 0);
 
     closeMessages();

@@ -179,6 +179,11 @@ TEST_F(SummonScreenTest, TheFirstSummonsQuestNoticeLeavesTheRevealInChargeAndASe
     EXPECT_EQ(revealNodes(s), 7);
     EXPECT_TRUE(control->childByTag(kSummon));
     EXPECT_EQ(exits(), 0);
+    // A message box that comes and goes over the reveal leaves it in charge too.
+    control->openDialog(1, "line", "");
+    control->closeDialog();
+    EXPECT_FALSE(s->enabled);
+    EXPECT_FALSE(s->menu()->enabled());
 
     getHero(s);
     EXPECT_TRUE(s->enabled);
