@@ -236,6 +236,8 @@ std::string DesktopApp::usage() {
            "  expect-text TEXT          fail unless a visible label shows TEXT\n"
            "  dump FILE                 write the node tree to FILE as text\n"
            "  screenshot FILE           write the current frame as a PNG (window only)\n"
+           "  type TEXT                 type TEXT into the text box that has the focus\n"
+           "  key NAME                  press Return, BackSpace or Escape\n"
            "\n"
            "Exit codes: 0 done; 1 the game did not start, a script line failed or a\n"
            "file could not be written; 2 a bad command line, or no display (then run\n"

@@ -36,7 +36,18 @@ const Syntax kSyntax[] = {
     {"expect-model", Kind::ExpectModel, 1, false, true},
     {"expect-text", Kind::ExpectText, 0, true, false},
     {"type", Kind::Type, 0, true, false},
+    {"key", Kind::Key, 0, true, false},
 };
+
+// Keys a script can press, as the window's keyboard acts on them.
+enum class ScriptKey { Return, BackSpace, Escape };
+bool keyNamed(const std::string& name, ScriptKey& out) {
+    if (name == "Return") out = ScriptKey::Return;
+    else if (name == "BackSpace") out = ScriptKey::BackSpace;
+    else if (name == "Escape") out = ScriptKey::Escape;
+    else return false;
+    return true;
+}
 
 std::string trim(const std::string& s) {
     size_t a = s.find_first_not_of(" \t\r");
@@ -148,6 +159,11 @@ bool ScriptRunner::parseLine(const std::string& raw, std::optional<ScriptCommand
     }
     if (c.kind == Kind::Drag && (c.numbers[4] < 1 || c.numbers[4] != std::floor(c.numbers[4]))) {
         error = "drag needs a whole number of frames, at least 1";
+        return false;
+    }
+    ScriptKey key;
+    if (c.kind == Kind::Key && !keyNamed(c.text, key)) {
+        error = "key: unknown key \"" + c.text + "\" (Return, BackSpace or Escape)";
         return false;
     }
     out = std::move(c);
@@ -266,6 +282,16 @@ bool ScriptRunner::execute(const ScriptCommand& c, std::string& error) {
                 return false;
             }
             return true;
+        case Kind::Key: {
+            // As in the window: Return ends editing; BackSpace erases in the
+            // focused box and is the back key when no box has the focus.
+            ScriptKey key = ScriptKey::Escape;
+            keyNamed(c.text, key);
+            if (key == ScriptKey::Return) eng::TextBox::returnInFocused();
+            else if (key == ScriptKey::BackSpace && eng::TextBox::eraseInFocused()) {}
+            else stage.keyReleased(6);
+            return true;
+        }
     }
     error = "unknown command";
     return false;

@@ -14,7 +14,7 @@ class Stage;
 
 // One line of an input script.
 struct ScriptCommand {
-    enum class Kind { Frames, Seconds, Tap, Drag, Back, Screenshot, TapFrame, Dump, ExpectModel, ExpectText, Type };
+    enum class Kind { Frames, Seconds, Tap, Drag, Back, Screenshot, TapFrame, Dump, ExpectModel, ExpectText, Type, Key };
     Kind kind = Kind::Frames;
     int line = 0;
     std::vector<double> numbers;
@@ -24,11 +24,13 @@ struct ScriptCommand {
 // Drives the running game from a script, one command a line:
 //   frames N | seconds S | tap X Y | drag X1 Y1 X2 Y2 FRAMES | back
 //   screenshot PATH | tap-frame NAME | dump PATH | expect-model N | expect-text TEXT
-//   type TEXT
+//   type TEXT | key NAME
 // Coordinates are design coordinates (800 x 480); '#' starts a comment line.
 // A text argument is the rest of the line without its outer blanks. `type`
 // types it into the text box that has the focus (tap the box first), as the
-// keyboard would; it fails when no box has the focus.
+// keyboard would; it fails when no box has the focus. `key` presses Return
+// (ends editing), BackSpace (erases the last character of the focused box, or
+// is the back key when no box has the focus) or Escape (the back key).
 class ScriptRunner {
 public:
     struct Hooks {

@@ -29,6 +29,8 @@ TEST(ScriptParserTest, ReadsEveryCommand) {
         {"expect-model -1", Kind::ExpectModel, {-1}, ""},
         {"expect-text Chọn ngôn ngữ  # #1", Kind::ExpectText, {}, "Chọn ngôn ngữ  # #1"},
         {"type  12345 6&x=y ", Kind::Type, {}, "12345 6&x=y"},
+        {"key Return", Kind::Key, {}, "Return"},
+        {"key  BackSpace ", Kind::Key, {}, "BackSpace"},
     };
     for (auto& c : cases) {
         std::optional<ScriptCommand> cmd;
@@ -65,6 +67,8 @@ TEST(ScriptParserTest, RejectsBadLinesWithAReason) {
         {"screenshot", "needs an argument"},
         {"expect-text", "needs an argument"},
         {"type", "needs an argument"},
+        {"key", "needs an argument"},
+        {"key Enter", "unknown key"},
         {"expect-model 1.5", "not a whole number"},
         // Too large to become a frame count, a model number or a point.
         {"frames 1e20", "out of range"},
@@ -236,6 +240,25 @@ TEST_F(ScriptRunnerTest, TypeGoesToTheFocusedTextBox) {
     ASSERT_TRUE(exec("type 12 a&b=c"));
     ASSERT_TRUE(exec("type Đ"));
     EXPECT_EQ(box->text(), "12 a&b=cĐ");
+
+    // BackSpace takes one character (Đ is two bytes); Return ends editing.
+    ASSERT_TRUE(exec("key BackSpace"));
+    EXPECT_EQ(box->text(), "12 a&b=c");
+    ASSERT_TRUE(exec("key Return"));
+    EXPECT_FALSE(box->focused());
+    EXPECT_FALSE(exec("type x"));
+    EXPECT_EQ(box->text(), "12 a&b=c");
+}
+
+TEST_F(ScriptRunnerTest, BackSpaceWithoutAFocusedBoxIsTheBackKey) {
+    auto box = TextBox::create({200, 40}, "");
+    box->setText("ab");
+    screen->addChild(box, 30);
+    screen->log.clear();
+    ASSERT_TRUE(exec("key BackSpace"));
+    ASSERT_TRUE(exec("key Escape"));
+    EXPECT_EQ(screen->log, (std::vector<std::string>{"key 6", "key 6"}));
+    EXPECT_EQ(box->text(), "ab");
 }
 
 TEST_F(ScriptRunnerTest, ScreenshotsNeedAWindow) {

@@ -37,7 +37,7 @@ public:
     // Plays the frames "<prefix>1.png" .. "<prefix><count>.png" on `target`,
     // 0.2 s each, after stopping its actions; repeats for ever when `loop` is
     // set, otherwise runs once and then calls `done` with the target.
-    void playerRun(const std::string& prefix, int count, eng::Sprite* target, bool loop, eng::NodeFn done);
+    static void playerRun(const std::string& prefix, int count, eng::Sprite* target, bool loop, eng::NodeFn done);
     // Stops all actions of the node (an action call-back).
     void movefinish(eng::Node* node);
     // Armature movement handlers. onMovementEvent: when a movement completes,

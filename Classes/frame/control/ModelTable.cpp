@@ -3,7 +3,9 @@
 #include <map>
 #include <utility>
 
+#include "bases/city/citymain.h"
 #include "battle/result/over.h"
+#include "battle/scene/play.h"
 #include "economy/openquest.h"
 #include "economy/openvip.h"
 #include "economy/topup/opennapthe.h"
@@ -25,6 +27,7 @@ const std::map<int, ScreenFactory>& rows() {
         {0, screenRow<loading>},
         {1, screenRow<menu>},
         {2, screenRow<createchar>},
+        {3, screenRow<citymain>},
         {5, screenRow<herolist>},
         {6, screenRow<heroopen>},
         {9, screenRow<openrank>},
@@ -32,6 +35,7 @@ const std::map<int, ScreenFactory>& rows() {
         {11, screenRow<openquest>},
         {13, screenRowWith<openhero, &openhero::openChar>},
         {14, screenRow<opennapthe>},
+        {30, screenRow<play>},
         {31, screenRow<over>},
     };
     return table;

@@ -1,0 +1,187 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "battle/scene/CombatRules.h"
+#include "engine/Menu.h"
+#include "frame/control/ActionDelegate.h"
+#include "frame/control/GameLayer.h"
+
+class ControlHpMonter;
+class ControlMoveClass;
+class ControlSkillClass;
+class FireObject;
+class GameClass;
+class HeroObject;
+class HeroObjectOpen;
+class ItemObject;
+class ItemObjectOpen;
+class ListApp;
+class MapClassPlay;
+class MonterObject;
+class RuneClass;
+class SkillObject;
+class TipClass;
+
+// What the campaign battle and the world battle share: the fields, the build
+// of the field and the HUD, freezing, the combat rules, the counters of the
+// player's side and the kill rewards with the new-hero popup.
+//
+// Use: create, setDelegate, setPlayer, then setWorld builds everything under a
+// mask that fades for 0.5 s; updateBegin then starts the fight. A derived
+// scene overrides only the build steps it does differently (the field, the
+// banner text, the wave gauge, extra tips, the scene menu, the team) and what
+// happens once the fight starts. The scene owns the field, the battle state
+// and the four controls and deletes them with itself. The battle keeps
+// running under the new-hero popup.
+class BattleScene : public GameLayer, public ActionDelegate {
+public:
+    static constexpr int kWaveGaugeTag = 67;
+    static constexpr int kLevelTag = 69;
+    static constexpr int kGoldTag = 71;
+    static constexpr int kMenuTag = 76;
+    static constexpr int kXexpLabelTag = 108;
+    static constexpr int kXexpIconTag = 109;
+    static constexpr int kMaskTag = 552;
+    static constexpr int kAutoLabelTag = 10;
+    // The new-hero popup: mask, banner, armature, type icon, name, stat list, menu.
+    static constexpr int kPopupMaskTag = 47, kPopupBannerTag = 48, kPopupArmatureTag = 49, kPopupTypeTag = 50,
+                         kPopupNameTag = 51, kPopupListTag = 52, kPopupMenuTag = 53;
+    // Children of a unit.
+    static constexpr int kUnitGaugeTag = 11, kBuffAuraTag = 31, kPowerAuraTag = 33;
+    static constexpr int kTipY = 305;
+    static constexpr float kMaskSeconds = 0.5f;
+
+    BattleScene();
+    bool init() override;
+    ~BattleScene() override;
+
+    void setEnable(bool on) override;
+    // Builds the battle; the argument is the derived scene's (the world id).
+    virtual void setWorld(int argument);
+    // End of the opening fade: input on, both steps scheduled, then startFight.
+    void updateBegin(eng::Node* mask);
+    // 1 rewrites the gold label, 3 the level label; anything else nothing.
+    void setModel(int which);
+
+    // ---- ActionDelegate (the controls' answers are not handled yet) ----------
+    void actionDelegate(int code, int value) override;
+    std::string getText(int id) override;
+
+    // ---- the two steps (every frame, every second); not built yet -------------
+    void update(float dt) override;
+    virtual void updateSecond(float dt);
+
+    // Input off, every schedule cancelled, the scene menu off; unfreeze undoes
+    // it and schedules both steps again.
+    void freeze();
+    void unfreeze();
+    bool frozen() const { return frozen_; }
+
+    // ---- lookups (first match from the front; null when none) ----------------
+    HeroObject* getHeroById(int id) const;
+    ItemObject* getItemByItid(int itid) const;
+    ItemObject* getItemById(int id) const;
+    ItemObjectOpen* getItemOpenById(int id) const;
+    // Stops the node's actions and removes it with its children.
+    void removefinish(eng::Node* node);
+
+    // ---- combat rules ----------------------------------------------------------
+    // Damage of one attack, also kept in the battle state.
+    int getSatthuong(MonterObject* attacker, MonterObject* defender);
+    // One shot at `position` (map coordinates) flying at `angle` degrees;
+    // `life` in frames, `speed` in pixels per frame.
+    FireObject* addFire(int size, int fireType, int damage, eng::Vec2 position, int angle, bool playerSide,
+                        bool returns, int life, float speed, bool spin, bool byPlayer, bool hitsHero);
+    // Every shot of the pattern from the unit's position along its angle.
+    void firePattern(CombatRules::Pattern pattern, MonterObject* unit, int fireType, int damage, bool playerSide,
+                     bool byPlayer, bool hitsHero);
+    // The character's attack (skill null) or skill from the controls; the
+    // caller takes the mana.
+    void addSkill(MonterObject* unit, SkillObject* skill);
+    // Power-up (skill null) or a timed skill buff with its aura.
+    void addBuff(MonterObject* unit, SkillObject* skill, bool scaled);
+    // Ends the unit's running buff; a stunned unit stands again.
+    void endBuff(MonterObject* unit);
+    void updateHp(int delta);
+    void updateMp(int delta);
+    void updatePp(int delta);
+    void updateExp(int delta);
+    int updateGold(int gold) { return gold; }
+
+    // ---- kill rewards and the new-hero popup -------------------------------------
+    // The reward for a foe killed by the character's shot.
+    void updateItem(MonterObject* foe);
+    // Grants a new owned hero of that entry (saved at once) and shows it.
+    void openTower(HeroObjectOpen* entry);
+    void openInfo(HeroObject* hero);
+    void openHeroInfo(int index, int textId, int value);
+    // Closes the popup; the scene's input comes back only if it is running.
+    void menuGetHeroCallback(eng::Node* sender);
+    void onOpenGilfFinish(eng::Node* node);
+
+    std::string className() const override { return "BattleScene"; }
+
+    // Fields, in the order the two scenes share.
+    uint32_t now = 0;
+    std::unique_ptr<MapClassPlay> battlefield;
+    HeroObject* mainHero = nullptr;  // first owned hero; not owned
+    std::unique_ptr<GameClass> battleState;
+    std::unique_ptr<ControlMoveClass> pad;
+    std::unique_ptr<ControlSkillClass> skillBar;
+    std::unique_ptr<ControlHpMonter> targetPanel;
+    std::unique_ptr<TipClass> tips;
+    RuneClass* expBar = nullptr;  // children of the scene
+    RuneClass* hpBar = nullptr;
+    RuneClass* mpBar = nullptr;
+    RuneClass* ppBar = nullptr;
+    MonterObject* currentUnit = nullptr;  // working references of the step
+    FireObject* currentShot = nullptr;
+    MonterObject* target = nullptr;
+    MonterObject* candidate = nullptr;
+    SkillObject* chosenSkill = nullptr;
+    HeroObjectOpen* catalogueEntry = nullptr;
+    ListApp* infoList = nullptr;          // the popup's stat list while it is open
+    eng::MenuItem* soundItem = nullptr;   // in the scene menu
+
+protected:
+    // ---- build steps, in order ---------------------------------------------------
+    virtual void buildField();             // the battlefield and its map
+    virtual std::string bannerText();      // the title banner's line
+    void buildBanner();
+    void buildCharacter();
+    void placeCamera();
+    void buildState();
+    void markDoubleExp();
+    virtual void buildWaveGauge();
+    virtual void addOpeningTips() {}       // right after the message lines
+    void buildControls();
+    void buildBars();
+    void buildLabels();
+    virtual void buildMenu() = 0;          // tag 76; built from the buttons below
+    virtual void placeTeam() {}            // guard-post heroes
+    void startMask();
+    virtual void buildLog(const char* line);
+    // After the fade, with input on and both steps scheduled.
+    virtual void startFight() {}
+
+    // Scene menu buttons, added to `menu` in the caller's order.
+    void addAutoButton(eng::Menu& menu);
+    void addPortraitButton(eng::Menu& menu);
+    void addSoundButton(eng::Menu& menu);
+    void addMenuButton(eng::Menu& menu, const std::string& frame, eng::Vec2 at, eng::NodeFn press);
+    // The Auto and sound buttons; their answers are not built yet.
+    virtual void menuAutoCallback(eng::Node* sender);
+    virtual void menuSoundCallback(eng::Node* sender);
+
+    // The unit's bonus item: the active VIP card, or null.
+    ItemObject* bonusItem() const;
+    // Moves the unit's gauge (child tag 11) to its hp.
+    static void showUnitHp(MonterObject* unit);
+    void addTip(const std::string& text, int colour);
+
+private:
+    void scheduleSteps();
+    bool frozen_ = true;  // nothing is scheduled until the fade ends
+};
