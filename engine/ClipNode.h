@@ -3,9 +3,11 @@
 
 namespace eng {
 
-// Draws (and lets touches reach) its children only inside the stencil's box.
-// The stencil is not a child: it is placed in the clip node's own space, and
-// moving or scaling it moves the visible window.
+// Draws its children only where the stencil is: inside its picture where its
+// alpha is above the threshold (0..1; at 1 or more no alpha test, the whole
+// box), or outside it when inverted. Touches reach the children inside the
+// stencil's box. The stencil is not a child: it is placed in the clip node's
+// own space, and moving or scaling it moves the visible window.
 class ClipNode : public Node {
 public:
     static Ptr<ClipNode> create(Ptr<Node> stencil = nullptr);
@@ -15,6 +17,9 @@ public:
     bool inverted() const { return inverted_; }
     void setAlphaThreshold(float t) { alphaThreshold_ = t; }
     float alphaThreshold() const { return alphaThreshold_; }
+
+    // True when the picture, not only the box, decides what shows.
+    bool clipsByPicture() const { return stencil_ && (inverted_ || alphaThreshold_ < 1); }
 
     bool clipRectWorld(Rect& out) const override;
     std::string className() const override { return "ClipNode"; }

@@ -81,7 +81,7 @@ int runHeadless(const DesktopApp::Options& o) {
     }
     int rc = 0;
     if (!o.script.empty()) {
-        ScriptRunner runner({[] { return DesktopApp::currentModel(); }, {}, {}});
+        ScriptRunner runner({[] { return DesktopApp::currentModel(); }, {}, {}, {}});
         rc = runner.runFile(o.script, std::cerr);
     } else if (o.frames >= 0) {
         for (long i = 0; i < o.frames && !stage.quitRequested(); ++i) stage.advanceFrames(1);
@@ -238,6 +238,8 @@ std::string DesktopApp::usage() {
            "  screenshot FILE           write the current frame as a PNG (window only)\n"
            "  type TEXT                 type TEXT into the text box that has the focus\n"
            "  key NAME                  press Return, BackSpace or Escape\n"
+           "  expect-placeholders N     fail unless N placeholder boxes (frames without a\n"
+           "                            picture) were drawn so far (window only)\n"
            "\n"
            "Exit codes: 0 done; 1 the game did not start, a script line failed or a\n"
            "file could not be written; 2 a bad command line, or no display (then run\n"

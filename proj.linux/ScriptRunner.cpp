@@ -37,6 +37,7 @@ const Syntax kSyntax[] = {
     {"expect-text", Kind::ExpectText, 0, true, false},
     {"type", Kind::Type, 0, true, false},
     {"key", Kind::Key, 0, true, false},
+    {"expect-placeholders", Kind::ExpectPlaceholders, 1, false, true},
 };
 
 // Keys a script can press, as the window's keyboard acts on them.
@@ -254,6 +255,19 @@ bool ScriptRunner::execute(const ScriptCommand& c, std::string& error) {
             f.close();
             if (!f) {
                 error = "could not write " + c.text;
+                return false;
+            }
+            return true;
+        }
+        case Kind::ExpectPlaceholders: {
+            if (!hooks_.placeholders) {
+                error = "expect-placeholders needs a window (this run is headless)";
+                return false;
+            }
+            const long want = static_cast<long>(c.numbers[0]), got = hooks_.placeholders();
+            if (got != want) {
+                error = "expected " + std::to_string(want) + " placeholder boxes drawn, the renderer drew " +
+                        std::to_string(got) + " (see the log for their frames)";
                 return false;
             }
             return true;

@@ -14,7 +14,8 @@ class Stage;
 
 // One line of an input script.
 struct ScriptCommand {
-    enum class Kind { Frames, Seconds, Tap, Drag, Back, Screenshot, TapFrame, Dump, ExpectModel, ExpectText, Type, Key };
+    enum class Kind { Frames, Seconds, Tap, Drag, Back, Screenshot, TapFrame, Dump, ExpectModel, ExpectText, Type, Key,
+                      ExpectPlaceholders };
     Kind kind = Kind::Frames;
     int line = 0;
     std::vector<double> numbers;
@@ -24,19 +25,22 @@ struct ScriptCommand {
 // Drives the running game from a script, one command a line:
 //   frames N | seconds S | tap X Y | drag X1 Y1 X2 Y2 FRAMES | back
 //   screenshot PATH | tap-frame NAME | dump PATH | expect-model N | expect-text TEXT
-//   type TEXT | key NAME
+//   type TEXT | key NAME | expect-placeholders N
 // Coordinates are design coordinates (800 x 480); '#' starts a comment line.
 // A text argument is the rest of the line without its outer blanks. `type`
 // types it into the text box that has the focus (tap the box first), as the
 // keyboard would; it fails when no box has the focus. `key` presses Return
 // (ends editing), BackSpace (erases the last character of the focused box, or
 // is the back key when no box has the focus) or Escape (the back key).
+// `expect-placeholders` fails unless the renderer has drawn exactly N
+// placeholder boxes so far.
 class ScriptRunner {
 public:
     struct Hooks {
         std::function<int()> currentModel;                       // for expect-model
         std::function<bool(const std::string& path)> screenshot;  // empty when there is no window
         std::function<void()> frame;                              // one frame; empty: the stage advances
+        std::function<long()> placeholders;                       // boxes drawn so far; empty when headless
     };
     explicit ScriptRunner(Hooks hooks = {});
 

@@ -64,7 +64,8 @@ int runWindowed(const WindowRunOptions& o, const WindowRunHooks& hooks, std::ost
                              [&] {
                                  window->pumpEvents(input);
                                  stage.advance(stage.frameInterval());
-                             }});
+                             },
+                             [&] { return renderer->placeholdersDrawn(); }});
         rc = runner.runFile(o.script, err);
     } else {
         const bool paced = o.screenshot.empty();

@@ -1,12 +1,12 @@
 #!/usr/bin/env python3
-"""Writes the placeholder sprite sheets, armature descriptions and the font
-descriptor of the game under assets/.
+"""Writes the sprite sheets (frame names and sizes), armature descriptions and
+the font descriptor of the game under assets/.
 
-Every frame is drawn by the engine as a flat rectangle of its size until real
-art (a page image next to a sheet) exists, so the sizes below are the content
-sizes the screens lay out against.
+The sizes below are the content sizes the screens lay out against. The sheets
+are written without pages; draw_art.py then draws every frame, packs the pages
+and rewrites the sheets with each frame's place, so run it after this one.
 
-Run from anywhere:  python3 assets/tools/make_sheets.py
+Run from anywhere:  python3 assets/tools/make_sheets.py && /usr/bin/python3 assets/tools/draw_art.py
 The output is checked in; run again after editing the tables and commit both.
 """
 

@@ -36,6 +36,11 @@ public:
     float musicVolume() const { return musicVolume_; }
     float effectsVolume() const { return effectsVolume_; }
     int effectsStarted() const { return effectsStarted_; }
+    // True when the file was preloaded (or played) and decoded; needs the device.
+    bool loaded(const std::string& file) const {
+        auto m = musics_.find(file), c = chunks_.find(file);
+        return (m != musics_.end() && m->second) || (c != chunks_.end() && c->second);
+    }
 
 private:
     void* loadMusic(const std::string& file);   // Mix_Music*

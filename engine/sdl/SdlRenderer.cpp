@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "engine/Armature.h"
+#include "engine/ClipNode.h"
 #include "engine/Font.h"
 #include "engine/Label.h"
 #include "engine/Sprite.h"
@@ -64,6 +65,10 @@ SdlRenderer::~SdlRenderer() {
         if (p.tex) SDL_DestroyTexture(p.tex);
     for (auto& [k, p] : glyphs_)
         if (p.tex) SDL_DestroyTexture(p.tex);
+    for (auto& [k, m] : masks_)
+        if (m) SDL_DestroyTexture(m);
+    for (SDL_Texture* t : scratch_) SDL_DestroyTexture(t);
+    if (frame_) SDL_DestroyTexture(frame_);
 }
 
 Rgb SdlRenderer::placeholderColour(const std::string& name) {
@@ -73,9 +78,75 @@ Rgb SdlRenderer::placeholderColour(const std::string& name) {
     return {channel(0), channel(8), channel(16)};
 }
 
+namespace {
+// FNV-1a over the bytes of what a frame shows.
+struct Signature {
+    uint64_t h = 1469598103934665603ull;
+    void add(const void* p, size_t n) {
+        const auto* b = static_cast<const unsigned char*>(p);
+        for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+    }
+    template <class T>
+    void add(const T& v) {
+        add(&v, sizeof v);
+    }
+    void add(const std::string& s) {
+        add(s.data(), s.size());
+        add(s.size());
+    }
+};
+
+void signNode(Node& n, const Affine& parent, Signature& sig) {
+    if (!n.visible()) return;
+    const Affine world = parent * n.localTransform();
+    const Node* self = &n;
+    sig.add(self);
+    sig.add(world);
+    sig.add(n.contentSize());
+    sig.add(n.opacity());
+    sig.add(n.color());
+    if (auto* s = dynamic_cast<Sprite*>(&n)) {
+        sig.add(s->frameName());
+        sig.add(s->flipX());
+    } else if (auto* l = dynamic_cast<Label*>(&n)) {
+        sig.add(l->text());
+        sig.add(l->wrapWidth());
+    } else if (auto* a = dynamic_cast<Armature*>(&n)) {
+        sig.add(a->currentFrame());
+    } else if (auto* c = dynamic_cast<ClipNode*>(&n); c && c->stencil()) {
+        signNode(*c->stencil(), world, sig);
+        sig.add(c->inverted());
+        sig.add(c->alphaThreshold());
+    }
+    for (Node* k : n.sortedChildren()) signNode(*k, world, sig);
+}
+}  // namespace
+
+uint64_t SdlRenderer::signature(Scene& scene) const {
+    Signature sig;
+    Size win = Stage::get().windowSize();
+    sig.add(win);
+    signNode(scene, Affine{}, sig);
+    return sig.h;
+}
+
 void SdlRenderer::drawFrame(Scene& scene) {
+    // A frame that would look like the last one is not drawn again; the window
+    // keeps showing it. Every so often it is redrawn anyway (an uncovered window).
+    const uint64_t sig = signature(scene);
+    if (sig == shownSignature_ && framesSkipped_ < kRedrawEvery) {
+        ++framesSkipped_;
+        return;
+    }
+    redrawFrame(scene);
+    shownSignature_ = sig;
+}
+
+void SdlRenderer::redrawFrame(Scene& scene) {
     drawScene(&scene);
     SDL_RenderPresent(r_);
+    framesSkipped_ = 0;
+    ++framesDrawn_;
 }
 
 void SdlRenderer::drawScene(Scene* scene) {
@@ -85,11 +156,33 @@ void SdlRenderer::drawScene(Scene* scene) {
     sx_ = win.w > 0 ? static_cast<float>(ow) / win.w : 1;
     sy_ = win.h > 0 ? static_cast<float>(oh) / win.h : 1;
     windowH_ = win.h;
+    outW_ = ow;
+    outH_ = oh;
+    // The frame is drawn into a texture of the window's size when the renderer
+    // can: clipping by a stencil's picture reads back what lies under it.
+    if (frame_ && (frameW_ != ow || frameH_ != oh)) {
+        SDL_DestroyTexture(frame_);
+        frame_ = nullptr;
+        for (SDL_Texture* t : scratch_) SDL_DestroyTexture(t);
+        scratch_.clear();
+    }
+    if (!frame_ && SDL_RenderTargetSupported(r_) && ow > 0 && oh > 0) {
+        frame_ = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, ow, oh);
+        frameW_ = ow;
+        frameH_ = oh;
+    }
+    scratchUsed_ = 0;
+    SDL_SetRenderTarget(r_, frame_);
     SDL_RenderSetClipRect(r_, nullptr);
     SDL_SetRenderDrawColor(r_, clear_.r, clear_.g, clear_.b, 255);
     SDL_RenderClear(r_);
     if (scene) drawNode(*scene, nullptr);
     SDL_RenderSetClipRect(r_, nullptr);
+    if (frame_) {
+        SDL_SetRenderTarget(r_, nullptr);
+        SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
+        SDL_RenderCopy(r_, frame_, nullptr, nullptr);
+    }
 }
 
 SdlRenderer::PixelRect SdlRenderer::toPixels(const Rect& r) const {
@@ -98,6 +191,8 @@ SdlRenderer::PixelRect SdlRenderer::toPixels(const Rect& r) const {
     p.y = static_cast<int>(std::lround((windowH_ - (r.y + r.h)) * sy_));
     p.w = static_cast<int>(std::lround((r.x + r.w) * sx_)) - p.x;
     p.h = static_cast<int>(std::lround((windowH_ - r.y) * sy_)) - p.y;
+    p.x -= offX_;
+    p.y -= offY_;
     return p;
 }
 
@@ -112,6 +207,10 @@ void SdlRenderer::applyClip(const PixelRect* clip) {
 
 void SdlRenderer::drawNode(Node& node, const PixelRect* clip) {
     if (!node.visible()) return;
+    if (auto* c = dynamic_cast<ClipNode*>(&node); c && frame_ && c->stencil() && c->clipsByPicture()) {
+        drawPictureClip(*c, clip);
+        return;
+    }
     // A clipping node narrows the clip of its children (never its own content).
     PixelRect narrowed;
     const PixelRect* childClip = clip;
@@ -183,6 +282,9 @@ void SdlRenderer::drawLabel(Label& l) {
 void SdlRenderer::drawPlaceholder(const std::string& name, const std::string& colourKey, Node& node, float alpha) {
     Size cs = node.contentSize();
     if (cs.w <= 0 || cs.h <= 0) return;
+    ++placeholders_;
+    if (placeholderNames_.insert(colourKey).second)
+        logf("render: %s has no picture; drawing a placeholder box", colourKey.c_str());
     Affine t = node.worldTransform();
     Rgb c = placeholderColour(colourKey);
     const auto opacity = static_cast<uint8_t>(static_cast<float>(node.opacity()) * alpha);
@@ -236,27 +338,76 @@ void SdlRenderer::drawImage(const std::string& path, Rect src, Rect dst, const A
     float v0 = src.y / static_cast<float>(p.h), v1 = (src.y + src.h) / static_cast<float>(p.h);
     if (flipX) std::swap(u0, u1);
     if (flipY) std::swap(v0, v1);
-    drawQuad(tex, dst, toWindow, u0, v0, u1, v1, tint, opacity);
+    drawQuad(tex, dst, toWindow, u0, v0, u1, v1, tint, opacity, opacity == 255 && opaqueArea(pages_[path], src));
+}
+
+bool SdlRenderer::opaqueArea(Page& p, Rect src) {
+    const int x0 = std::max(0, static_cast<int>(src.x)), y0 = std::max(0, static_cast<int>(src.y));
+    const int x1 = std::min(p.w, static_cast<int>(src.x + src.w)), y1 = std::min(p.h, static_cast<int>(src.y + src.h));
+    const auto key = std::make_tuple(x0, y0, x1, y1);
+    auto it = p.opaque.find(key);
+    if (it != p.opaque.end()) return it->second;
+    bool all = !p.alpha.empty() && x1 > x0 && y1 > y0;
+    for (int y = y0; all && y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            if (p.alpha[static_cast<size_t>(y) * static_cast<size_t>(p.w) + static_cast<size_t>(x)] != 255) {
+                all = false;
+                break;
+            }
+    p.opaque.emplace(key, all);
+    return all;
 }
 
 void SdlRenderer::fillRect(Rect dst, const Affine& toWindow, Rgb colour, uint8_t opacity) {
-    drawQuad(nullptr, dst, toWindow, 0, 0, 0, 0, colour, opacity);
+    drawQuad(nullptr, dst, toWindow, 0, 0, 0, 0, colour, opacity, opacity == 255);
 }
 
 void SdlRenderer::drawQuad(SDL_Texture* tex, Rect dst, const Affine& t, float u0, float v0, float u1, float v1,
-                           Rgb colour, uint8_t opacity) {
+                           Rgb colour, uint8_t opacity, bool opaque) {
     if (opacity == 0 || dst.w == 0 || dst.h == 0) return;
+    // Unrotated quads go through SDL's rectangle blits, which are far cheaper
+    // than triangles in the software renderer.
+    if (t.b == 0 && t.c == 0 && t.a != 0 && t.d != 0) {
+        bool flipX = (u1 < u0) != (t.a < 0), flipY = (v1 < v0) != (t.d < 0);
+        Vec2 p0 = t.apply({dst.x, dst.y}), p1 = t.apply({dst.x + dst.w, dst.y + dst.h});
+        SDL_FRect d{std::min(p0.x, p1.x) * sx_ - static_cast<float>(offX_),
+                    (windowH_ - std::max(p0.y, p1.y)) * sy_ - static_cast<float>(offY_), std::fabs(p1.x - p0.x) * sx_,
+                    std::fabs(p1.y - p0.y) * sy_};
+        // Opaque pictures and fills are copied, not blended: the software
+        // renderer's per-pixel blending is its dearest path.
+        const SDL_BlendMode mode = opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+        if (!tex) {
+            SDL_SetRenderDrawBlendMode(r_, mode);
+            SDL_SetRenderDrawColor(r_, colour.r, colour.g, colour.b, opacity);
+            SDL_RenderFillRectF(r_, &d);
+            SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+            return;
+        }
+        SDL_SetTextureBlendMode(tex, mode);
+        int tw = 0, th = 0;
+        SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+        const float ua = std::min(u0, u1) * static_cast<float>(tw), ub = std::max(u0, u1) * static_cast<float>(tw);
+        const float va = std::min(v0, v1) * static_cast<float>(th), vb = std::max(v0, v1) * static_cast<float>(th);
+        SDL_Rect src{static_cast<int>(std::lround(ua)), static_cast<int>(std::lround(va)),
+                     static_cast<int>(std::lround(ub - ua)), static_cast<int>(std::lround(vb - va))};
+        SDL_SetTextureColorMod(tex, colour.r, colour.g, colour.b);
+        SDL_SetTextureAlphaMod(tex, opacity);
+        const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+        SDL_RenderCopyExF(r_, tex, &src, &d, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+        return;
+    }
     // Corners in the node's space (y up): top-left, top-right, bottom-right, bottom-left.
     const Vec2 local[4] = {{dst.x, dst.y + dst.h}, {dst.x + dst.w, dst.y + dst.h}, {dst.x + dst.w, dst.y}, {dst.x, dst.y}};
     const float uv[4][2] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
     SDL_Vertex v[4];
     for (int i = 0; i < 4; ++i) {
         Vec2 w = t.apply(local[i]);
-        v[i].position = {w.x * sx_, (windowH_ - w.y) * sy_};
+        v[i].position = {w.x * sx_ - static_cast<float>(offX_), (windowH_ - w.y) * sy_ - static_cast<float>(offY_)};
         v[i].color = {colour.r, colour.g, colour.b, opacity};
         v[i].tex_coord = {uv[i][0], uv[i][1]};
     }
     static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
+    if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     SDL_RenderGeometry(r_, tex, v, 4, kIndices, 6);
 }
 
@@ -265,17 +416,165 @@ SDL_Texture* SdlRenderer::page(const std::string& path) {
     if (it != pages_.end()) return it->second.tex;
     Page p;
     std::string full = Stage::get().files().fullPath(path);
+    SDL_Surface* raw = full.empty() ? nullptr : IMG_Load(full.c_str());
+    SDL_Surface* rgba = raw ? SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+    if (raw) SDL_FreeSurface(raw);
     if (full.empty()) {
         logf("render: no page %s; drawing placeholders", path.c_str());
-    } else if (!(p.tex = IMG_LoadTexture(r_, full.c_str()))) {
+    } else if (!rgba || !(p.tex = SDL_CreateTextureFromSurface(r_, rgba))) {
         logf("render: cannot read page %s: %s", path.c_str(), IMG_GetError());
     } else {
         SDL_QueryTexture(p.tex, nullptr, nullptr, &p.w, &p.h);
         SDL_SetTextureBlendMode(p.tex, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(p.tex, SDL_ScaleModeLinear);
+        // The alpha plane stays for opaque copies and for clipping by a stencil's picture.
+        p.alpha.resize(static_cast<size_t>(rgba->w) * static_cast<size_t>(rgba->h));
+        SDL_LockSurface(rgba);
+        for (int y = 0; y < rgba->h; ++y) {
+            const auto* row = static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * static_cast<size_t>(rgba->pitch);
+            for (int x = 0; x < rgba->w; ++x)
+                p.alpha[static_cast<size_t>(y) * static_cast<size_t>(rgba->w) + static_cast<size_t>(x)] = row[x * 4 + 3];
+        }
+        SDL_UnlockSurface(rgba);
     }
+    if (rgba) SDL_FreeSurface(rgba);
     pages_[path] = p;
     return p.tex;
+}
+
+// ---- clipping by a stencil's picture ---------------------------------------------
+//
+// Inside the stencil's box B the frame becomes  C * k + U * (1 - k),  where U is
+// what lay there before the children were drawn, C the same place after, and k
+// the stencil's mask (1 where its alpha is above the threshold; the other way
+// round for an inverted clip). Only plain blend modes are used (copy, modulate,
+// add), so every renderer, the software one included, can do it.
+SDL_Texture* SdlRenderer::scratch() {
+    if (scratchUsed_ < scratch_.size()) return scratch_[scratchUsed_++];
+    SDL_Texture* t = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, frameW_, frameH_);
+    if (!t) return nullptr;
+    scratch_.push_back(t);
+    ++scratchUsed_;
+    return t;
+}
+
+SDL_Texture* SdlRenderer::maskTexture(const Frame& f, float threshold) {
+    const auto key = std::make_tuple(f.image, static_cast<int>(f.rect.x), static_cast<int>(f.rect.y),
+                                     static_cast<int>(f.rect.w), static_cast<int>(f.rect.h), threshold);
+    auto it = masks_.find(key);
+    if (it != masks_.end()) return it->second;
+    SDL_Texture* m = nullptr;
+    const int w = static_cast<int>(f.rect.w), h = static_cast<int>(f.rect.h);
+    if (page(f.image) && w > 0 && h > 0) {
+        const Page& p = pages_[f.image];
+        // The clip keeps what lies above the threshold; at or below is outside.
+        const int cut = threshold >= 1 ? -1 : static_cast<int>(std::floor(std::max(0.0f, threshold) * 255.0f));
+        std::vector<uint8_t> px(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 255);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const int sx = static_cast<int>(f.rect.x) + x, sy = static_cast<int>(f.rect.y) + y;
+                const uint8_t a = sx < p.w && sy < p.h && !p.alpha.empty()
+                                      ? p.alpha[static_cast<size_t>(sy) * static_cast<size_t>(p.w) + static_cast<size_t>(sx)]
+                                      : 0;
+                px[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4 + 3] =
+                    a > cut ? 255 : 0;
+            }
+        m = SDL_CreateTexture(r_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+        if (m) {
+            SDL_UpdateTexture(m, nullptr, px.data(), w * 4);
+            SDL_SetTextureScaleMode(m, SDL_ScaleModeNearest);
+        }
+    }
+    masks_[key] = m;
+    return m;
+}
+
+void SdlRenderer::drawStencilMask(Node& stencil, const Affine& toWindow, float threshold, Rgb ink) {
+    auto* s = dynamic_cast<Sprite*>(&stencil);
+    Size cs = stencil.contentSize();
+    SDL_Texture* m = nullptr;
+    if (s && s->hasFrame() && !s->frame().image.empty()) m = maskTexture(s->frame(), threshold);
+    if (m) {
+        SDL_SetTextureBlendMode(m, SDL_BLENDMODE_BLEND);
+        drawQuad(m, {0, 0, cs.w, cs.h}, toWindow, s->flipX() ? 1.f : 0.f, 0, s->flipX() ? 0.f : 1.f, 1, ink, 255);
+    } else {
+        // A stencil without a picture clips by its box.
+        drawQuad(nullptr, {0, 0, cs.w, cs.h}, toWindow, 0, 0, 0, 0, ink, 255, true);
+    }
+}
+
+void SdlRenderer::drawPictureClip(ClipNode& c, const PixelRect* clip) {
+    Node& stencil = *c.stencil();
+    const Affine stencilToWindow = c.worldTransform() * stencil.localTransform();
+    const Size ss = stencil.contentSize();
+    const PixelRect full{-offX_, -offY_, outW_, outH_};
+    const PixelRect outer = clip ? *clip : full;
+    auto meet = [](PixelRect a, PixelRect b) {
+        int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+        int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+        return PixelRect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    };
+    PixelRect box = meet(toPixels(stencilToWindow.applyRect({0, 0, ss.w, ss.h})), outer);
+    // Children drawn straight into the frame, clipped by `childClip`.
+    auto drawChildren = [&](const PixelRect* childClip) {
+        std::vector<Node*> kids = c.sortedChildren();
+        for (Node* k : kids) drawNode(*k, childClip);
+        applyClip(clip);
+    };
+    if (box.w <= 0 || box.h <= 0) {
+        if (c.inverted()) drawChildren(clip);  // nothing of the stencil shows: all is outside it
+        return;
+    }
+    SDL_Texture* under = scratch();
+    SDL_Texture* keep = scratch();
+    SDL_Texture* drop = scratch();
+    SDL_Texture* now = scratch();
+    if (!under || !keep || !drop || !now) {
+        drawChildren(c.inverted() ? clip : &box);
+        return;
+    }
+    SDL_Texture* target = SDL_GetRenderTarget(r_);
+    const SDL_Rect src{box.x + offX_, box.y + offY_, box.w, box.h};  // in the frame texture
+    const SDL_Rect local{0, 0, box.w, box.h};
+    auto copy = [&](SDL_Texture* from, const SDL_Rect* fromRect, SDL_Texture* to, const SDL_Rect* toRect,
+                    SDL_BlendMode mode) {
+        SDL_SetRenderTarget(r_, to);
+        SDL_RenderSetClipRect(r_, nullptr);
+        SDL_SetTextureBlendMode(from, mode);
+        SDL_SetTextureColorMod(from, 255, 255, 255);
+        SDL_SetTextureAlphaMod(from, 255);
+        SDL_RenderCopy(r_, from, fromRect, toRect);
+    };
+    copy(target, &src, under, &local, SDL_BLENDMODE_NONE);
+    // The masks, in the box's own pixels.
+    const int saveX = offX_, saveY = offY_;
+    const Rgb white{255, 255, 255}, black{0, 0, 0};
+    for (SDL_Texture* m : {keep, drop}) {
+        const bool keepMask = m == keep;
+        const bool whiteInside = keepMask != c.inverted();
+        SDL_SetRenderTarget(r_, m);
+        SDL_RenderSetClipRect(r_, nullptr);
+        const Rgb bg = whiteInside ? black : white;
+        SDL_SetRenderDrawColor(r_, bg.r, bg.g, bg.b, 255);
+        SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
+        SDL_RenderFillRect(r_, &local);  // only the box: the texture is the frame's size
+        SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+        offX_ = src.x;
+        offY_ = src.y;
+        drawStencilMask(stencil, stencilToWindow, c.alphaThreshold(), whiteInside ? white : black);
+        offX_ = saveX;
+        offY_ = saveY;
+    }
+    // The children, into the frame.
+    SDL_SetRenderTarget(r_, target);
+    drawChildren(c.inverted() ? clip : &box);
+    copy(target, &src, now, &local, SDL_BLENDMODE_NONE);
+    copy(keep, &local, now, &local, SDL_BLENDMODE_MOD);
+    copy(drop, &local, under, &local, SDL_BLENDMODE_MOD);
+    copy(under, &local, target, &src, SDL_BLENDMODE_NONE);
+    copy(now, &local, target, &src, SDL_BLENDMODE_ADD);
+    SDL_SetRenderTarget(r_, target);
+    applyClip(clip);
 }
 
 SDL_Texture* SdlRenderer::glyphTexture(const std::string& fontName, char32_t c, int& w, int& h) {

@@ -2,8 +2,10 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 #include "engine/Services.h"
 #include "engine/sdl/SdlInput.h"
@@ -19,6 +21,22 @@ bool headlessDriver(const char* name) {
     if (std::strcmp(name, "offscreen") != 0 && std::strcmp(name, "dummy") != 0) return false;
     const char* wanted = std::getenv("SDL_VIDEODRIVER");
     return !(wanted && std::strstr(wanted, name));
+}
+
+// True for a GL renderer whose driver rasterises in software (llvmpipe,
+// softpipe, swrast), as under a virtual X server.
+bool rasterisedOnCpu(SDL_Renderer* r) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(r, &info) != 0 || !info.name || std::strncmp(info.name, "opengl", 6) != 0) return false;
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    if (!getString) return false;
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    const auto* name = reinterpret_cast<const char*>(getString(kGlRenderer));
+    if (!name) return false;
+    for (const char* soft : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"})
+        if (std::strstr(name, soft)) return true;
+    return false;
 }
 
 void quitVideo() {
@@ -57,8 +75,23 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& options, std::st
         error = std::string("cannot open a window (") + SDL_GetError() + ")";
         return nullptr;  // the destructor shuts video down
     }
-    if (!options.software) w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_ACCELERATED);
-    if (!w->renderer_) w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE);
+    // An accelerated renderer presents in step with the display where it can.
+    if (!options.software)
+        w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!options.software && !w->renderer_) w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_ACCELERATED);
+    if (w->renderer_ && rasterisedOnCpu(w->renderer_)) {
+        // GL drawn by the processor costs several times what SDL's own
+        // software renderer does for our few quads.
+        logf("window: the GL driver draws on the processor; using the software renderer");
+        SDL_DestroyRenderer(w->renderer_);
+        w->renderer_ = nullptr;
+    }
+    if (!w->renderer_) {
+        // The software renderer's picture goes to the window directly, not
+        // through another (possibly processor-drawn) GL texture.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE);
+    }
     if (!w->renderer_) {
         error = std::string("cannot create a renderer (") + SDL_GetError() + ")";
         return nullptr;
@@ -67,9 +100,11 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& options, std::st
     if (SDL_GetRendererInfo(w->renderer_, &info) == 0) {
         w->rendererName_ = info.name ? info.name : "";
         w->software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+        w->vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     }
     SDL_SetRenderDrawBlendMode(w->renderer_, SDL_BLENDMODE_BLEND);
-    logf("window: %dx%d, renderer %s", options.width, options.height, w->rendererName_.c_str());
+    logf("window: %dx%d, renderer %s%s", options.width, options.height, w->rendererName_.c_str(),
+         w->vsync_ ? ", vsync" : "");
     return w;
 }
 
@@ -97,16 +132,15 @@ int SdlWindow::waitEvents(SdlInput& input, int timeoutMs) {
 }
 
 void SdlWindow::waitNextFrame() {
-    const uint64_t freq = SDL_GetPerformanceFrequency();
-    const uint64_t step = freq / 60;
-    uint64_t now = SDL_GetPerformanceCounter();
-    if (nextTick_ == 0 || now > nextTick_ + step * 4) nextTick_ = now;  // first frame, or far behind
+    using clock = std::chrono::steady_clock;
+    constexpr auto step = std::chrono::nanoseconds(1'000'000'000 / 60);
+    const auto now = clock::now();
+    // First frame, or far behind (a stall, a debugger): start counting afresh
+    // instead of rushing through the missed frames.
+    if (nextTick_ == clock::time_point{} || now > nextTick_ + step * 4) nextTick_ = now;
     nextTick_ += step;
-    while (now < nextTick_) {
-        uint64_t ms = (nextTick_ - now) * 1000 / freq;
-        if (ms > 1) SDL_Delay(static_cast<Uint32>(ms - 1));
-        now = SDL_GetPerformanceCounter();
-    }
+    // One sleep to the tick: the thread is idle, never spinning, until then.
+    if (nextTick_ > now) std::this_thread::sleep_until(nextTick_);
 }
 
 }  // namespace eng

@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -35,12 +36,14 @@ public:
     Size size() const { return {static_cast<float>(width_), static_cast<float>(height_)}; }
     const std::string& rendererName() const { return rendererName_; }
     bool softwareRenderer() const { return software_; }
+    bool vsync() const { return vsync_; }
 
     // Hands every pending event to the input; returns how many there were.
     int pumpEvents(SdlInput& input);
     // Waits up to `timeoutMs` for an event, then pumps what is pending.
     int waitEvents(SdlInput& input, int timeoutMs);
-    // Sleeps until the next tick of a 1/60 s clock.
+    // Sleeps until the next tick of a 1/60 s clock (a presenting renderer in
+    // step with the display has usually spent most of the wait already).
     void waitNextFrame();
 
 private:
@@ -50,7 +53,8 @@ private:
     int width_ = 0, height_ = 0;
     std::string rendererName_;
     bool software_ = false;
-    uint64_t nextTick_ = 0;
+    bool vsync_ = false;
+    std::chrono::steady_clock::time_point nextTick_{};
 };
 
 }  // namespace eng

@@ -1,5 +1,7 @@
+#include "economy/loren.h"
 #include "economy/openquest.h"
 #include "economy/openvip.h"
+#include "economy/shop.h"
 #include "frame/ScreenWindowFixture.h"
 
 namespace {
@@ -27,6 +29,42 @@ TEST_F(EconomyScreensWindowTest, TheQuestScreen) {
     player().quests.atInt(0)->isget = true;
     ASSERT_TRUE(open<openquest>(11));
     shoot("quests.png");
+}
+
+TEST_F(EconomyScreensWindowTest, TheShopOnItsFirstTab) {
+    player().currentData->money = 900;
+    player().currentData->gold = 1200;
+    ASSERT_TRUE(open<shop>(7, 1));
+    shoot("shop.png");
+}
+
+TEST_F(EconomyScreensWindowTest, TheForgeWithAPieceAndTwoGems) {
+    player().ownedItems.clear();
+    auto own = [&](int id, int cell, int count) {
+        eng::Ptr<ItemObject> it = control->getItem(player().itemCatalogue.atInt(id - 1));
+        EXPECT_TRUE(it);
+        if (!it) return static_cast<ItemObject*>(nullptr);
+        it->indexbag = cell;
+        it->count = count;
+        player().ownedItems.push(it.get());
+        return it.get();
+    };
+    ItemObject* sword = own(3, 0, 1);
+    ItemObject* gems = own(43, 1, 3);
+    own(21, 2, 1);
+    own(101, 3, 5);
+    own(110, 4, 2);
+    ASSERT_TRUE(sword && gems);
+    sword->addition = 2;
+    loren* forge = open<loren>(8);
+    ASSERT_TRUE(forge);
+    wait(0.6);
+    for (ItemObject* it : {sword, gems, gems}) {
+        forge->actionDelegate(loren::kTapCode, it->itid);
+        forge->actionDelegate(loren::kTapCode, loren::kPutIn);
+        wait(0.6);
+    }
+    shoot("forge.png");
 }
 
 }  // namespace

@@ -50,6 +50,7 @@ protected:
                 shades.insert(c.r * 65536 + c.g * 256 + c.b);
             }
         EXPECT_GT(shades.size(), 8u) << name;
+        EXPECT_EQ(renderer->placeholdersDrawn(), 0) << name << ": frames without a picture (see the log)";
     }
 
     platformtest::TempDir scratch;

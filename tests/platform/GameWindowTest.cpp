@@ -3,6 +3,7 @@
 // event queue.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -124,21 +125,31 @@ TEST_P(GameWindowTest, TitleMenuShowsTheStartButtonWhereTheLayoutPutsIt) {
         }
     EXPECT_GE(colours.size(), 6u) << "the title menu is (nearly) one colour";
 
-    // Just inside each corner of the button the placeholder's colour (its name
-    // is written across the middle); just outside each edge something else.
-    const Rgb button = SdlRenderer::placeholderColour(kStartFrame);
+    // Inside the button its own picture (from its page, scaled like the
+    // layout); just outside each edge something else.
+    const eng::Frame* f = Stage::get().frames().find(kStartFrame);
+    ASSERT_TRUE(f && !f->image.empty()) << kStartFrame << " has no page";
+    const Image page = loadPng(Stage::get().files().fullPath(f->image));
+    ASSERT_FALSE(page.empty()) << f->image;
+    auto pictureAt = [&](float x, float y) {  // the page's pixel under a design point of the button
+        const float l = kStartX - kStartW / 2, t = kStartY + kStartH / 2;
+        return page.at(static_cast<int>(f->rect.x + (x - l) * f->rect.w / kStartW),
+                       static_cast<int>(f->rect.y + (t - y) * f->rect.h / kStartH));
+    };
     const float l = kStartX - kStartW / 2, r = kStartX + kStartW / 2, b = kStartY - kStartH / 2, t = kStartY + kStartH / 2;
     struct Probe {
         float x, y;
         bool inside;
     } probes[] = {
-        {l + 6, b + 6, true},     {r - 6, b + 6, true},     {l + 6, t - 6, true}, {r - 6, t - 6, true},
+        {l + 24, b + 16, true},   {r - 24, b + 16, true},   {l + 24, t - 16, true}, {r - 24, t - 16, true},
         {l - 6, kStartY, false},  {r + 6, kStartY, false},  {kStartX - 60, b - 6, false},
         {kStartX + 60, t + 6, false},
     };
+    auto near = [](Rgb a, Rgb b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) <= 30; };
     for (const Probe& p : probes) {
         Rgb c = shot.at(px(p.x), py(p.y));
-        EXPECT_EQ(c == button, p.inside) << "design point (" << p.x << ", " << p.y << "): (" << int(c.r) << ","
+        const Rgb button = pictureAt(std::clamp(p.x, l + 24, r - 24), std::clamp(p.y, b + 16, t - 16));
+        EXPECT_EQ(near(c, button), p.inside) << "design point (" << p.x << ", " << p.y << "): (" << int(c.r) << ","
                                          << int(c.g) << "," << int(c.b) << ")";
     }
 }

@@ -152,7 +152,7 @@ protected:
         return ok;
     }
 
-    ScriptRunner runner{{[this] { return model; }, {}, {}}};
+    ScriptRunner runner{{[this] { return model; }, {}, {}, {}}};
     Ptr<Screen> screen;
     Ptr<MenuItem> item;
     Ptr<Label> label;
@@ -170,7 +170,7 @@ TEST_F(ScriptRunnerTest, FramesAndSecondsAdvanceTheStage) {
     ASSERT_TRUE(exec("frames 0"));
     EXPECT_EQ(Stage::get().frameCount(), 33);
     int hooked = 0;
-    ScriptRunner own({{}, {}, [&] { ++hooked; }});
+    ScriptRunner own({{}, {}, [&] { ++hooked; }, {}});
     std::string error;
     ASSERT_TRUE(exec("seconds 1", own, error));
     EXPECT_EQ(hooked, 60) << "a window run supplies its own frame";
@@ -265,11 +265,25 @@ TEST_F(ScriptRunnerTest, ScreenshotsNeedAWindow) {
     EXPECT_FALSE(exec("screenshot shot.png"));
     EXPECT_NE(lastError.find("window"), std::string::npos);
     std::vector<std::string> asked;
-    ScriptRunner windowed({{}, [&](const std::string& p) { asked.push_back(p); return p != "bad.png"; }, {}});
+    ScriptRunner windowed({{}, [&](const std::string& p) { asked.push_back(p); return p != "bad.png"; }, {}, {}});
     std::string error;
     EXPECT_TRUE(exec("screenshot out/shot one.png", windowed, error));
     EXPECT_FALSE(exec("screenshot bad.png", windowed, error));
     EXPECT_EQ(asked, (std::vector<std::string>{"out/shot one.png", "bad.png"}));
+}
+
+TEST_F(ScriptRunnerTest, PlaceholderCountsAreTheRenderersAndNeedAWindow) {
+    EXPECT_FALSE(exec("expect-placeholders 0"));
+    EXPECT_NE(lastError.find("window"), std::string::npos);
+    long drawn = 0;
+    ScriptRunner windowed({{}, {}, {}, [&] { return drawn; }});
+    std::string error;
+    EXPECT_TRUE(exec("expect-placeholders 0", windowed, error));
+    drawn = 3;
+    EXPECT_FALSE(exec("expect-placeholders 0", windowed, error));
+    EXPECT_NE(error.find("drew 3"), std::string::npos) << error;
+    EXPECT_TRUE(exec("expect-placeholders 3", windowed, error));
+    EXPECT_FALSE(exec("expect-placeholders -1", windowed, error));
 }
 
 TEST_F(ScriptRunnerTest, DumpWritesTheTreeInDesignCoordinates) {

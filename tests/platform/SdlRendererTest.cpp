@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <set>
 
 #include "engine/Armature.h"
@@ -59,6 +61,19 @@ protected:
         return shot.at(static_cast<int>(x), kH - 1 - static_cast<int>(y));
     }
     void redraw() { shot = Image{}; }
+    // A sprite of one opaque colour from its own page.
+    Ptr<Sprite> solid(const std::string& name, Rgb c, Size size) {
+        Image img;
+        img.width = static_cast<int>(size.w);
+        img.height = static_cast<int>(size.h);
+        for (int i = 0; i < img.width * img.height; ++i) img.rgba.insert(img.rgba.end(), {c.r, c.g, c.b, 255});
+        EXPECT_TRUE(savePng(img, dir.file(name)));
+        Stage::get().frames().addSheetFromMemory(name + ".plist", "<sheet image=\"" + name + "\"><frame name=\"" + name +
+                                                                      "\" x=\"0\" y=\"0\" w=\"" +
+                                                                      std::to_string(img.width) + "\" h=\"" +
+                                                                      std::to_string(img.height) + "\"/></sheet>");
+        return Sprite::fromFrame(name);
+    }
 
     platformtest::TempDir dir;
     std::unique_ptr<SdlWindow> window;
@@ -113,6 +128,110 @@ TEST_F(SdlRendererTest, ClipRectsIntersectDownTheTree) {
     innerStencil->setScale(0);     // a closed clip hides everything under it
     redraw();
     EXPECT_EQ(px(50, 45), black);
+}
+
+// A round stencil (a disc of radius 20 in a 40 x 40 picture, its rim at alpha 100
+// alpha) over a red fill, on a blue ground: the clip follows the picture.
+TEST_F(SdlRendererTest, ClipNodesClipByTheStencilsPictureAndItsThreshold) {
+    Image disc;
+    disc.width = disc.height = 40;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x) {
+            const float d = std::hypot(static_cast<float>(x) + 0.5f - 20, static_cast<float>(y) + 0.5f - 20);
+            const uint8_t a = d < 15 ? 255 : d < 20 ? 100 : 0;
+            disc.rgba.insert(disc.rgba.end(), {255, 255, 255, a});
+        }
+    ASSERT_TRUE(savePng(disc, dir.file("disc.png")));
+    Stage::get().frames().addSheetFromMemory(
+        "round.plist", R"(<sheet image="disc.png"><frame name="disc.png" x="0" y="0" w="40" h="40"/></sheet>)");
+    auto ground = solid("blue.png", {0, 0, 255}, {kW, kH});
+    ground->setPosition(kW / 2, kH / 2);
+    scene->addChild(ground, -1);
+    const Rgb red{255, 0, 0}, blue{0, 0, 255};
+    struct Case {
+        const char* name;
+        bool inverted;
+        float threshold;
+        Rgb centre, rim, corner, outside;  // (100, 60), 17 px out, the box's corner, beyond the box
+    } cases[] = {
+        {"alpha above 0", false, 0, red, red, blue, blue},
+        {"alpha above one half", false, 0.5f, red, blue, blue, blue},
+        {"no alpha test: the box", false, 1, red, red, red, blue},
+        {"inverted", true, 0, blue, blue, red, red},
+        {"inverted, above one half", true, 0.5f, blue, red, red, red},
+    };
+    for (const Case& c : cases) {
+        auto stencil = Sprite::fromFrame("disc.png");
+        auto clip = ClipNode::create(stencil);
+        clip->setInverted(c.inverted);
+        clip->setAlphaThreshold(c.threshold);
+        clip->setPosition(100, 60);
+        clip->addChild(solid("red.png", red, {kW, kH}));
+        scene->addChild(clip);
+        redraw();
+        EXPECT_TRUE(near(px(100, 60), c.centre)) << c.name << " centre " << str(px(100, 60));
+        EXPECT_TRUE(near(px(117, 60), c.rim)) << c.name << " rim " << str(px(117, 60));
+        EXPECT_TRUE(near(px(82, 42), c.corner)) << c.name << " corner " << str(px(82, 42));
+        EXPECT_TRUE(near(px(140, 60), c.outside)) << c.name << " outside " << str(px(140, 60));
+        scene->removeChild(clip.get());
+    }
+}
+
+// The cool-down cover: a round stencil scaled down from the top keeps its
+// round lower part and nothing above its height.
+TEST_F(SdlRendererTest, AScaledPictureStencilClipsWhereItNowLies) {
+    Image disc;
+    disc.width = disc.height = 40;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x) {
+            const bool in = std::hypot(static_cast<float>(x) + 0.5f - 20, static_cast<float>(y) + 0.5f - 20) < 20;
+            disc.rgba.insert(disc.rgba.end(), {255, 255, 255, static_cast<uint8_t>(in ? 255 : 0)});
+        }
+    ASSERT_TRUE(savePng(disc, dir.file("disc.png")));
+    Stage::get().frames().addSheetFromMemory(
+        "round.plist", R"(<sheet image="disc.png"><frame name="disc.png" x="0" y="0" w="40" h="40"/></sheet>)");
+    auto stencil = Sprite::fromFrame("disc.png");
+    stencil->setAnchor({0.5f, 0});
+    stencil->setPosition(0, -20);
+    stencil->setScale(1, 0.5f);  // the disc squeezed into y -20..0
+    auto clip = ClipNode::create(stencil);
+    clip->setAlphaThreshold(0);
+    clip->setPosition(100, 60);
+    clip->addChild(solid("red.png", {255, 0, 0}, {40, 40}));
+    scene->addChild(clip);
+    const Rgb red{255, 0, 0};
+    EXPECT_TRUE(near(px(100, 50), red));
+    EXPECT_EQ(px(100, 65), black);  // above the squeezed stencil
+    EXPECT_EQ(px(82, 42), black);   // the round corner
+}
+
+// A frame that would show the same as the last one is not drawn again.
+TEST_F(SdlRendererTest, UnchangedFramesAreNotRedrawn) {
+    auto s = sprite("a.png", {50, 30});
+    auto l = Label::create("12");
+    scene->addChild(l);
+    renderer->drawFrame(*scene);
+    renderer->drawFrame(*scene);
+    EXPECT_EQ(renderer->framesDrawn(), 1);
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    } changes[] = {
+        {"moved", [&] { s->setPosition(51, 30); }},
+        {"faded", [&] { s->setOpacity(100); }},
+        {"another frame", [&] { s->setFrame("b.png"); }},
+        {"another text", [&] { l->setText("13"); }},
+        {"hidden", [&] { s->setVisible(false); }},
+        {"a child added", [&] { scene->addChild(Sprite::fromFrame("c.png")); }},
+    };
+    long drawn = renderer->framesDrawn();
+    for (const Change& c : changes) {
+        c.apply();
+        renderer->drawFrame(*scene);
+        EXPECT_EQ(renderer->framesDrawn(), ++drawn) << c.what;
+        renderer->drawFrame(*scene);
+        EXPECT_EQ(renderer->framesDrawn(), drawn) << c.what << ", then unchanged";
+    }
 }
 
 TEST_F(SdlRendererTest, LabelsDrawTheirGlyphsInTheirColourInsideTheirBox) {

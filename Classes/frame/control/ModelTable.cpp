@@ -7,7 +7,9 @@
 #include "battle/result/over.h"
 #include "battle/scene/play.h"
 #include "economy/openquest.h"
+#include "economy/loren.h"
 #include "economy/openvip.h"
+#include "economy/shop.h"
 #include "economy/topup/opennapthe.h"
 #include "frame/startup/createchar.h"
 #include "frame/startup/loading.h"
@@ -30,6 +32,8 @@ const std::map<int, ScreenFactory>& rows() {
         {3, screenRow<citymain>},
         {5, screenRow<herolist>},
         {6, screenRow<heroopen>},
+        {7, screenRowWith<shop, &shop::setType>},
+        {8, screenRow<loren>},
         {9, screenRow<openrank>},
         {10, screenRow<openvip>},
         {11, screenRow<openquest>},

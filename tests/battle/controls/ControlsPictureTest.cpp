@@ -15,6 +15,7 @@
 #include "engine/sdl/SdlRenderer.h"
 #include "frame/WidgetFixture.h"
 #include "frame/records/PlayerClass.h"
+#include "platform/FramePicture.h"
 #include "platform/PlatformTestSupport.h"
 #include "proj.linux/WindowRun.h"
 
@@ -152,12 +153,12 @@ TEST_F(BattleControlsPicture, EveryControlIsDrawnWhereTheScreenPutsIt) {
     ASSERT_EQ(shot.height, 480);
     // Design points (y up) to picture rows (from the top).
     auto at = [&](int x, int y) { return shot.at(x, 480 - y); };
-    using eng::SdlRenderer;
-    EXPECT_EQ(at(45, 110), SdlRenderer::placeholderColour("btmovect.png")) << "pad base";
-    EXPECT_EQ(at(656, 80), SdlRenderer::placeholderColour("mvitemshop2.png")) << "attack button, ready";
-    EXPECT_EQ(at(290, 30), SdlRenderer::placeholderColour("mvitem1.png")) << "potion slot 0";
-    EXPECT_EQ(at(272, 424), SdlRenderer::placeholderColour("heroicon12.png")) << "hostile portrait";
-    EXPECT_NE(at(20, 20), SdlRenderer::placeholderColour("mvitemshop2.png"));
+    using platformtest::showsFrame;
+    EXPECT_TRUE(showsFrame(at(45, 110), "btmovect.png")) << "pad base";
+    EXPECT_TRUE(showsFrame(at(668, 111), "mvitemshop2.png")) << "attack button, ready";
+    EXPECT_TRUE(showsFrame(at(286, 30), "mvitem1.png")) << "potion slot 0, its frame";
+    EXPECT_TRUE(showsFrame(at(294, 400), "heroicon12.png")) << "hostile portrait";
+    EXPECT_FALSE(showsFrame(at(20, 20), "mvitemshop2.png"));
 }
 
 }  // namespace
