@@ -27,6 +27,8 @@ protected:
         ScreenTest::SetUp();
         for (const char* sheet : {"player/infoass.plist", "player/skillass.plist"})
             ASSERT_TRUE(eng::frames().addSheet(sheet)) << sheet;
+        eng::Ptr<loading> loader = loading::create();
+        for (int group : {1, 2, 3}) loader->iniAni(group);  // the ordinary heroes' armatures
         for (QuestObject* q : player().quests) q->isok = false;
         data().gold = 50000;
         data().money = 9000;
