@@ -18,6 +18,8 @@
 #include "frame/startup/createchar.h"
 #include "frame/startup/loading.h"
 #include "frame/startup/menu.h"
+#include "heroes/screens/heroopen.h"
+#include "heroes/screens/herolist.h"
 #include "ranking/openhero.h"
 #include "ranking/openrank.h"
 
@@ -33,6 +35,8 @@ const std::map<int, ScreenFactory>& rows() {
         {2, screenRow<createchar>},
         {3, screenRow<citymain>},
         {4, screenRow<mapattack>},
+        {5, screenRow<herolist>},
+        {6, screenRow<heroopen>},
         {7, screenRowWith<shop, &shop::setType>},
         {8, screenRow<loren>},
         {9, screenRow<openrank>},

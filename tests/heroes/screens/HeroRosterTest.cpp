@@ -1,0 +1,491 @@
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/Armature.h"
+#include "frame/widgets/ListApp.h"
+#include "frame/widgets/OpenDialog.h"
+#include "frame/widgets/RuneClass.h"
+#include "heroes/panels/HeroBag.h"
+#include "heroes/panels/HeroInfo.h"
+#include "heroes/panels/HeroSkill.h"
+#include "heroes/panels/HeroUpgrade.h"
+#include "heroes/popups/ItemView.h"
+#include "heroes/screens/HeroScreensFixture.h"
+#include "heroes/screens/herolist.h"
+
+namespace {
+
+class HeroRosterTest : public HeroScreensTest {
+protected:
+    herolist* openRoster() {
+        herolist* r = open<herolist>(kRoster);
+        EXPECT_TRUE(r);
+        return r;
+    }
+    HeroBag* bag(herolist* r) const { return dynamic_cast<HeroBag*>(r->panel()); }
+    ItemView* popup(herolist* r) const { return dynamic_cast<ItemView*>(r->childByTag(herolist::kItemPopupTag)); }
+    // Opens the popup of a bag cell's item and presses its action button.
+    void bagAction(herolist* r, ItemObject* it) {
+        r->actionDelegate(herolist::kItemCode, it->itid);
+        ItemView* view = popup(r);
+        ASSERT_TRUE(view);
+        ASSERT_TRUE(view->actionButton->enabled());
+        view->actionButton->activate();
+    }
+    void slotAction(herolist* r, int slot, bool sell = false) {
+        r->slot(slot)->activate();
+        ItemView* view = popup(r);
+        ASSERT_TRUE(view);
+        EXPECT_EQ(view->mode, ItemView::kUnequip);
+        (sell ? view->sellButton : view->actionButton)->activate();
+    }
+    static std::string labelText(herolist* r, int tag) {
+        auto* l = dynamic_cast<eng::Label*>(r->childByTag(tag));
+        return l ? l->text() : "<none>";
+    }
+    static int shownItid(HeroBag* b, int cell) { return b->cell(cell)->value2; }
+    static void tab(herolist* r, int k) {
+        if (k == 1) r->menuTab1Callback(nullptr);
+        if (k == 2) r->menuTab2Callback(nullptr);
+        if (k == 3) r->menuTab3Callback(nullptr);
+    }
+    HeroObject* heroBy(int hoid) const {
+        for (HeroObject* h : player().ownedHeroes)
+            if (h->hoid == hoid) return h;
+        return nullptr;
+    }
+};
+
+TEST_F(HeroRosterTest, OpeningSelectsTheMainHeroShowsItsSlotsAndTheStatsPanel) {
+    herolist* r = openRoster();
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->currentHero(), main);
+    EXPECT_EQ(clicks() - clicks0, 1);  // the first selection comes through the list
+    EXPECT_EQ(r->currentTab(), herolist::kStatsTab);
+    EXPECT_TRUE(dynamic_cast<HeroInfo*>(r->panel()));
+
+    auto* portrait = dynamic_cast<eng::Armature*>(r->childByTag(herolist::kPortraitTag));
+    ASSERT_TRUE(portrait);
+    EXPECT_EQ(portrait->name(), "role_046");
+    EXPECT_EQ(portrait->movementName(), "attack1");
+    EXPECT_EQ(labelText(r, herolist::kLevelTag), "Lv.3");
+    EXPECT_EQ(labelText(r, herolist::kPowerTag), "text 6: 300");
+    auto* name = dynamic_cast<eng::Label*>(r->childByTag(herolist::kNameTag));
+    EXPECT_EQ(name->color(), (eng::Rgb{132, 255, 0}));  // catalogue 10 has three stars
+    auto* bar = dynamic_cast<RuneClass*>(r->childByTag(herolist::kExpBarTag));
+    EXPECT_EQ(bar->max, control->getExp(3));
+    EXPECT_EQ(bar->value, 100);
+
+    // Slots 1 and 6 carry the worn pieces; the others show their type and cannot be tapped.
+    struct Case {
+        int slot;
+        eng::Vec2 at;
+        std::string icon, plus;
+        bool enabled, glow;
+    } cases[] = {
+        {1, {280, 340}, "itemicon12.png", "+2", true, false},  {2, {340, 340}, "itemtype2.png", "", false, false},
+        {3, {280, 270}, "itemtype3.png", "", false, false},     {4, {340, 270}, "itemtype4.png", "", false, false},
+        {5, {280, 200}, "itemtype5.png", "", false, false},     {6, {340, 200}, "itemicon39.png", "", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.slot);
+        ControlObject* s = r->slot(c.slot);
+        EXPECT_EQ(s->position(), c.at);
+        EXPECT_EQ(s->icon->frameName(), c.icon);
+        EXPECT_EQ(s->label->text(), c.plus);
+        EXPECT_EQ(s->enabled(), c.enabled);
+        auto* glow = dynamic_cast<eng::Armature*>(s->childByTag(herolist::kStarGlowTag));
+        EXPECT_EQ(glow != nullptr, c.glow);
+        if (glow) EXPECT_EQ(glow->name(), "ronglian2");  // star 4
+    }
+
+    // Team members carry the badge in their list cells.
+    ListApp* list = r->heroList();
+    ASSERT_EQ(list->items.count(), 5);
+    std::vector<bool> badges;
+    for (AppObject* cell : list->items) badges.push_back(cell->childByTag(herolist::kBadgeTag) != nullptr);
+    EXPECT_EQ(badges, (std::vector<bool>{true, false, true, false, false}));
+}
+
+TEST_F(HeroRosterTest, SelectingAnotherHeroRedrawsTheLeftSideAndTheOpenPanel) {
+    herolist* r = openRoster();
+    ASSERT_TRUE(r);
+    wait(2);  // the first selection's effect has ended
+    r->actionDelegate(herolist::kListCode, scout->hoid);
+    EXPECT_EQ(r->currentHero(), scout);
+    EXPECT_EQ(r->panel()->hero, scout);
+    EXPECT_EQ(labelText(r, herolist::kLevelTag), "Lv.1");
+    for (int s = 1; s <= 6; ++s) EXPECT_FALSE(r->slot(s)->enabled()) << s;
+    int effects = 0;
+    for (const auto& c : r->children())
+        if (auto* a = dynamic_cast<eng::Armature*>(c.get()); a && a->name() == "ui_dachenggong") ++effects;
+    EXPECT_EQ(effects, 1);
+
+    // The hero already shown: only the click.
+    const int before = clicks();
+    eng::Node* portrait = r->childByTag(herolist::kPortraitTag);
+    r->actionDelegate(herolist::kListCode, scout->hoid);
+    EXPECT_EQ(clicks(), before + 1);
+    EXPECT_EQ(r->childByTag(herolist::kPortraitTag), portrait);
+}
+
+TEST_F(HeroRosterTest, TabsRebuildTheirPanelsAndTheBagIsKeptWhileOpen) {
+    herolist* r = openRoster();
+    ASSERT_TRUE(r);
+    struct Case {
+        int tab;
+        const char* panel;
+    } cases[] = {{1, "HeroInfo"}, {2, "HeroSkill"}, {3, "HeroUpgrade"}, {3, "HeroUpgrade"}, {1, "HeroInfo"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tab);
+        eng::Ptr<HeroPanel> before(r->panel());
+        tab(r, c.tab);
+        EXPECT_NE(r->panel(), before.get());  // rebuilt even when it was open
+        EXPECT_FALSE(before->parent());
+        EXPECT_EQ(r->panel()->className(), c.panel);
+        EXPECT_EQ(r->panel()->hero, main);
+        EXPECT_EQ(r->panel()->position(), (eng::Vec2{580, 240}));
+        for (int k = 1; k <= 3; ++k) {
+            EXPECT_EQ(r->tabItem(k)->enabled(), k != c.tab) << k;
+            EXPECT_EQ(r->sideItem(k)->enabled(), k != c.tab) << k;
+        }
+    }
+    r->bagItem()->activate();
+    HeroPanel* theBag = r->panel();
+    ASSERT_TRUE(bag(r));
+    for (int k = 1; k <= 3; ++k) EXPECT_TRUE(r->tabItem(k)->enabled());
+    r->bagItem()->activate();
+    EXPECT_EQ(r->panel(), theBag);
+    EXPECT_EQ(r->currentTab(), herolist::kBagTab);
+    EXPECT_EQ(shownItid(bag(r), 2), blade->itid);
+
+    // While disabled no tab opens anything.
+    r->setEnable(false);
+    r->menuTab2Callback(nullptr);
+    EXPECT_EQ(r->panel(), theBag);
+}
+
+TEST_F(HeroRosterTest, EquippingOverAWornPieceSwapsItIntoTheCellTheNewOneLeaves) {
+    fillBag(6);  // cells 3 and 4 stay free: the old piece takes the lower of 3 and blade's cell 2
+    herolist* r = openRoster();
+    ASSERT_TRUE(r);
+    r->bagItem()->activate();
+    const int upc1 = main->upc1, upc3 = main->upc3, upc4 = main->upc4;
+
+    bagAction(r, blade);
+    EXPECT_FALSE(popup(r));
+    EXPECT_TRUE(r->enabled);
+    EXPECT_EQ(blade->hoid, main->hoid);
+    EXPECT_EQ(blade->indexbag, -1);
+    EXPECT_EQ(sword->hoid, 0);
+    EXPECT_EQ(sword->indexbag, 2);
+    EXPECT_EQ(main->upc1, upc1 - 18 + 30);
+    EXPECT_EQ(main->upc2, 0);  // a stat the hero lacks stays 0
+    EXPECT_EQ(main->upc3, upc3 - 50 + 80);
+    EXPECT_EQ(main->upc4, upc4);
+    EXPECT_EQ(main->lc, 300 - 40 + 60);
+    EXPECT_EQ(data().lc, 1000 - 40 + 60);  // the main hero is in the team
+    EXPECT_EQ(labelText(r, herolist::kPowerTag), "text 6: 320");
+    EXPECT_EQ(r->slot(1)->icon->frameName(), "itemicon13.png");
+    EXPECT_EQ(r->slot(1)->label->text(), "");
+    EXPECT_EQ(shownItid(bag(r), 2), sword->itid);
+    EXPECT_TRUE(questDone(2));
+
+    // Putting the sword back on with a full bag: the blade takes the sword's cell.
+    closeMessages();
+    fillBag(0);
+    bagAction(r, sword);
+    EXPECT_EQ(sword->hoid, main->hoid);
+    EXPECT_EQ(blade->indexbag, 2);
+    EXPECT_EQ(shownItid(bag(r), 2), blade->itid);
+    EXPECT_EQ(r->slot(1)->label->text(), "+2");
+}
+
+TEST_F(HeroRosterTest, TakingOffNeedsAFreeCellAndOnlyActsOnAWornPiece) {
+    herolist* r = openRoster();
+    ASSERT_TRUE(r);
+    fillBag(0);
+    slotAction(r, 1);
+    EXPECT_TRUE(dialogShows("text 66"));
+    EXPECT_EQ(sword->hoid, main->hoid);
+    EXPECT_EQ(sword->indexbag, -1);
+    EXPECT_TRUE(r->slot(1)->enabled());
+    EXPECT_EQ(main->lc, 300);
+
+    control->closeDialog();
+    EXPECT_TRUE(r->enabled);
+    player().ownedItems.remove(inCell(3));
+    r->bagItem()->activate();
+    slotAction(r, 6);
+    EXPECT_EQ(charm->hoid, 0);
+    EXPECT_EQ(charm->indexbag, 3);
+    EXPECT_EQ(shownItid(bag(r), 3), charm->itid);
+    EXPECT_FALSE(r->slot(6)->enabled());
+    EXPECT_EQ(r->slot(6)->icon->frameName(), "itemtype6.png");
+    EXPECT_FALSE(r->slot(6)->childByTag(herolist::kStarGlowTag));
+    EXPECT_EQ(main->upc4, 20 - 3);
+    EXPECT_EQ(main->lc, 290);
+}
+
+TEST_F(HeroRosterTest, SellingAStackSellsOnePieceAndSellingAWornPieceTakesItOff) {
+    herolist* r = openRoster();
+    ASSERT_TRUE(r);
+    r->bagItem()->activate();
+    const int gold = data().gold;
+    const int potionPrice = entry(101).price;
+
+    r->actionDelegate(herolist::kItemCode, potions->itid);
+    EXPECT_EQ(popup(r)->mode, 0);  // goods have no action
+    popup(r)->sellButton->activate();
+    EXPECT_EQ(potions->count, 2);
+    EXPECT_EQ(shownItid(bag(r), 1), potions->itid);
+    EXPECT_EQ(data().gold, gold + potionPrice);
+    EXPECT_TRUE(questDone(6));
+    closeMessages();
+    r->actionDelegate(herolist::kItemCode, potions->itid);
+    popup(r)->sellButton->activate();
+    EXPECT_EQ(potions->count, 1);
+    r->actionDelegate(herolist::kItemCode, potions->itid);
+    popup(r)->sellButton->activate();
+    EXPECT_FALSE(owned(potions));  // the last piece took the item with it
+    EXPECT_EQ(shownItid(bag(r), 1), 0);
+
+    closeMessages();
+    slotAction(r, 1, true);
+    EXPECT_FALSE(owned(sword));
+    EXPECT_EQ(data().gold, gold + 3 * potionPrice + entry(12).price);
+    EXPECT_EQ(entry(12).price, 2 * 2 + 12);
+    EXPECT_FALSE(r->slot(1)->enabled());
+    EXPECT_EQ(main->upc1, 100 - 18);
+    EXPECT_EQ(main->lc, 260);
+    EXPECT_EQ(data().lc, 960);
+
+    // An unworn piece in the bag leaves its cell.
+    r->actionDelegate(herolist::kItemCode, boots->itid);
+    popup(r)->sellButton->activate();
+    EXPECT_FALSE(owned(boots));
+    EXPECT_EQ(shownItid(bag(r), 0), 0);
+    EXPECT_EQ(main->lc, 260);
+    EXPECT_EQ(saves, std::vector<std::string>{});  // the roster saves nothing itself
+}
+
+TEST_F(HeroRosterTest, PanelImprovementsAddFiveToThePowerAndCompleteTheirQuests) {
+    struct Case {
+        const char* what;
+        int hoid;
+        int tab, code, quest;
+        int gold;  // the character's gold, for the skill's price
+        int heroGain, characterGain;
+    } cases[] = {
+        {"skill, team member", 1001, 2, 30, 7, 50000, 5, 5},
+        {"skill the balance no longer covers", 1001, 2, 30, -1, 0, 0, 0},
+        {"point, not in the team", 1002, 1, 31, 8, 50000, 5, 0},
+        {"upgrade, team member", 1003, 3, 32, 9, 50000, 5, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (QuestObject* q : player().quests) q->isok = false;
+        data().gold = c.gold;
+        data().money = 0;
+        herolist* r = openRoster();
+        ASSERT_TRUE(r);
+        HeroObject* h = heroBy(c.hoid);
+        r->actionDelegate(herolist::kListCode, h->hoid);
+        tab(r, c.tab);
+        const int heroLc = h->lc, characterLc = data().lc, skill = h->skc1;
+        r->actionDelegate(c.code, 1);
+        EXPECT_EQ(h->lc, heroLc + c.heroGain);
+        EXPECT_EQ(data().lc, characterLc + c.characterGain);
+        EXPECT_EQ(labelText(r, herolist::kPowerTag), "text 6: " + std::to_string(h->lc));
+        if (c.code == 30) EXPECT_EQ(h->skc1, skill + (c.heroGain ? 1 : 0));
+        for (int q : {7, 8, 9}) EXPECT_EQ(questDone(q), q == c.quest) << q;
+        closeMessages();
+        control->removeModel(kRoster);
+    }
+}
+
+TEST_F(HeroRosterTest, TheSoulCellLeadsToTheShopsSoulTab) {
+    herolist* r = openRoster();
+    ASSERT_TRUE(r);
+    r->menuTab3Callback(nullptr);
+    auto* upgrade = dynamic_cast<HeroUpgrade*>(r->panel());
+    ASSERT_TRUE(upgrade);
+    upgrade->soulCell()->activate();
+    ASSERT_TRUE(probe(kShopModel));
+    EXPECT_EQ(probe(kShopModel)->argument, 9);
+    EXPECT_FALSE(control->childByTag(kRoster));
+}
+
+TEST_F(HeroRosterTest, DismissalIsRefusedInOrderWithItsMessage) {
+    struct Case {
+        const char* what;
+        std::function<void()> arrange;
+        int hoid;
+        std::string text;
+    } cases[] = {
+        {"not an ordinary hero", [] {}, 1001, "text 82"},
+        {"wears an item", [this] { boots->hoid = scout->hoid; }, 1002, "text 79"},
+        {"full bag", [this] { fillBag(0); }, 1002, "text 79"},
+        {"in the team", [] {}, 1003, "text 80"},
+        {"four heroes", [this] { player().ownedHeroes.remove(extra); }, 1002, "text 81"},
+    };
+    bool first = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!first) {
+            TearDown();
+            SetUp();
+        }
+        first = false;
+        c.arrange();
+        herolist* r = openRoster();
+        ASSERT_TRUE(r);
+        r->actionDelegate(herolist::kListCode, c.hoid);
+        const int heroes = player().ownedHeroes.count();
+        r->dismissItem()->activate();
+        EXPECT_TRUE(dialogShows(c.text));
+        EXPECT_FALSE(r->childByTag(herolist::kConfirmTag));
+        EXPECT_EQ(player().ownedHeroes.count(), heroes);
+        control->closeDialog();
+        EXPECT_TRUE(r->enabled);
+    }
+}
+
+TEST_F(HeroRosterTest, DismissingTurnsTheHeroIntoSoulsAndSelectsTheFirstHero) {
+    hero(4, 1006, 0);
+    // A catalogue name of the longest kind reaches the message whole.
+    Catalogue::item(player(), 63)->name = "Soul of the " + std::string(80, 'x') + " Dragon";
+    herolist* r = openRoster();
+    ASSERT_TRUE(r);
+    r->bagItem()->activate();
+    struct Case {
+        int hoid;
+        float roll;
+        int soulId, count;
+        std::string line;
+    } cases[] = {
+        // Hero 3's souls are owned (4 of them): the stack grows.
+        {1002, 0.55f, 63, 6, "+2 " + entry(63).name},
+        // Hero 1 has none: a new stack in the first free cell.
+        {1004, 0.9f, 61, 3, "+3 " + entry(61).name},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hoid);
+        const int hoid = c.hoid;
+        r->actionDelegate(herolist::kListCode, hoid);
+        r->dismissItem()->activate();
+        auto* confirm = dynamic_cast<OpenDialog*>(r->childByTag(herolist::kConfirmTag));
+        ASSERT_TRUE(confirm);
+        EXPECT_FALSE(r->enabled);
+        EXPECT_EQ(confirm->okValue, hoid);
+        random->push(c.roll);
+        confirm->menuOkCallback(nullptr);
+
+        EXPECT_FALSE(r->childByTag(herolist::kConfirmTag));
+        EXPECT_TRUE(dialogShows("text 78"));
+        EXPECT_TRUE(dialogShows(c.line));
+        EXPECT_FALSE(r->enabled);  // the message box stands
+        ItemObject* soul = nullptr;
+        for (ItemObject* it : player().ownedItems)
+            if (it->id == c.soulId) soul = it;
+        ASSERT_TRUE(soul);
+        EXPECT_EQ(soul->count, c.count);
+        EXPECT_EQ(bag(r)->cell(soul->indexbag)->value2, soul->itid);
+        for (HeroObject* o : player().ownedHeroes) EXPECT_NE(o->hoid, hoid);
+        for (AppObject* cell : r->heroList()->items) EXPECT_NE(cell->value, hoid);
+        EXPECT_EQ(r->currentHero(), main);
+        control->closeDialog();
+        EXPECT_TRUE(r->enabled);
+    }
+    EXPECT_EQ(inCell(3)->id, 61);
+    EXPECT_EQ(r->heroList()->items.count(), 4);
+
+    // Four heroes are left: the next one is refused.
+    r->actionDelegate(herolist::kListCode, extra->hoid);
+    r->dismissItem()->activate();
+    EXPECT_TRUE(dialogShows("text 81"));
+}
+
+TEST_F(HeroRosterTest, ClosingTheConfirmPopupDismissesNothing) {
+    herolist* r = openRoster();
+    ASSERT_TRUE(r);
+    r->actionDelegate(herolist::kListCode, extra->hoid);
+    r->dismissItem()->activate();
+    auto* confirm = dynamic_cast<OpenDialog*>(r->childByTag(herolist::kConfirmTag));
+    ASSERT_TRUE(confirm);
+    confirm->menuCloseCallback(nullptr);
+    wait(1);
+    EXPECT_FALSE(r->childByTag(herolist::kConfirmTag));
+    EXPECT_TRUE(r->enabled);
+    EXPECT_EQ(player().ownedHeroes.count(), 5);
+    EXPECT_EQ(r->currentHero(), extra);
+    EXPECT_FALSE(control->childByTag(GameControl::kDialogTag));
+}
+
+TEST_F(HeroRosterTest, TapsReachTheListTheSlotsAndTheTabs) {
+    herolist* r = openRoster();
+    ASSERT_TRUE(r);
+    wait(1);
+    eng::Stage::get().tapNode(r->heroList()->items.atInt(1));
+    EXPECT_EQ(r->currentHero(), scout);
+    eng::Stage::get().tapNode(r->heroList()->items.atInt(0));
+    EXPECT_EQ(r->currentHero(), main);
+    eng::Stage::get().tapNode(r->tabItem(2));
+    EXPECT_EQ(r->currentTab(), herolist::kSkillsTab);
+    eng::Stage::get().tapNode(r->sideItem(3));
+    EXPECT_EQ(r->currentTab(), herolist::kUpgradeTab);
+    eng::Stage::get().tapNode(r->slot(2));  // empty: nothing
+    EXPECT_FALSE(popup(r));
+    eng::Stage::get().tapNode(r->slot(1));
+    ASSERT_TRUE(popup(r));
+    EXPECT_EQ(popup(r)->item, sword);
+    EXPECT_FALSE(r->enabled);
+}
+
+// A hero whose hoid is 0 wears nothing: items that are not worn also carry 0.
+TEST_F(HeroRosterTest, AHeroWithoutAnInstanceIdWearsNothing) {
+    scout->hoid = 0;
+    herolist* r = openRoster();
+    ASSERT_TRUE(r);
+    r->actionDelegate(herolist::kListCode, 0);
+    ASSERT_EQ(r->currentHero(), scout);
+    for (int s = 1; s <= 6; ++s) EXPECT_FALSE(r->slot(s)->enabled()) << s;
+    EXPECT_FALSE(r->wearsItems(*scout));
+}
+
+TEST_F(HeroRosterTest, TheBackKeyClosesToTheCityOnlyOnceTheMaskHasFadedAndWhileEnabled) {
+    herolist* r = openRoster();
+    ASSERT_TRUE(r);
+    back();
+    EXPECT_TRUE(control->childByTag(kRoster));  // the mask still stands
+    wait(0.6);
+    r->setEnable(false);
+    back();
+    EXPECT_TRUE(control->childByTag(kRoster));
+    r->setEnable(true);
+    const int before = clicks();
+    back();
+    EXPECT_FALSE(control->childByTag(kRoster));
+    EXPECT_TRUE(probe(kCity));
+    EXPECT_EQ(clicks(), before + 1);
+}
+
+TEST_F(HeroRosterTest, TheMessageBoxDisablesTheWholeRosterUntilItCloses) {
+    herolist* r = openRoster();
+    ASSERT_TRUE(r);
+    r->bagItem()->activate();
+    control->openDialog(1, "line", "");
+    EXPECT_FALSE(r->enabled);
+    EXPECT_FALSE(r->keypadEnabled());
+    EXPECT_FALSE(r->heroList()->enabled);
+    EXPECT_FALSE(dynamic_cast<eng::Menu*>(bag(r)->childByTag(HeroBag::kCellMenuTag))->enabled());
+    r->bagItem()->activate();
+    r->slot(1)->activate();
+    EXPECT_FALSE(popup(r));
+    control->closeDialog();
+    EXPECT_TRUE(r->enabled);
+    EXPECT_TRUE(dynamic_cast<eng::Menu*>(bag(r)->childByTag(HeroBag::kCellMenuTag))->enabled());
+}
+
+}  // namespace

@@ -1,0 +1,43 @@
+#include "bases/city/citymain.h"
+#include "heroes/screens/HeroScreensFixture.h"
+#include "heroes/screens/heroopen.h"
+#include "heroes/screens/herolist.h"
+
+namespace {
+
+// The real city in front of the two screens.
+class HeroScreensRoadTest : public HeroScreensTest {
+protected:
+    std::vector<int> probes() const override { return {kShopModel}; }
+    citymain* city() {
+        wait(0.6);
+        return dynamic_cast<citymain*>(control->childByTag(kCity));
+    }
+};
+
+TEST_F(HeroScreensRoadTest, TheCityLeadsToTheRosterAndTheSummoningScreenAndTheyCloseBackToIt) {
+    data().setName("Roamer");  // named: the city asks for no name
+    control->addModel(kCity, 0);
+    citymain* c = city();
+    ASSERT_TRUE(c);
+    c->menuAtkHeroCallback(nullptr);
+    auto* roster = dynamic_cast<herolist*>(control->childByTag(kRoster));
+    ASSERT_TRUE(roster);
+    EXPECT_FALSE(control->childByTag(kCity));
+    EXPECT_EQ(roster->currentHero(), main);
+    wait(0.6);
+    back();
+    EXPECT_FALSE(control->childByTag(kRoster));
+
+    c = city();
+    ASSERT_TRUE(c);
+    c->actionDelegate(90, 1);  // the summoning service character's bubble
+    auto* summon = dynamic_cast<heroopen*>(control->childByTag(kSummon));
+    ASSERT_TRUE(summon);
+    EXPECT_FALSE(control->childByTag(kCity));
+    summon->closeButton()->activate();
+    EXPECT_FALSE(control->childByTag(kSummon));
+    EXPECT_TRUE(city());
+}
+
+}  // namespace
