@@ -97,7 +97,9 @@ TEST_F(HeroRosterTest, OpeningSelectsTheMainHeroShowsItsSlotsAndTheStatsPanel) {
         EXPECT_EQ(s->enabled(), c.enabled);
         auto* glow = dynamic_cast<eng::Armature*>(s->childByTag(herolist::kStarGlowTag));
         EXPECT_EQ(glow != nullptr, c.glow);
-        if (glow) EXPECT_EQ(glow->name(), "ronglian2");  // star 4
+        if (glow) {
+            EXPECT_EQ(glow->name(), "ronglian2");  // star 4
+        }
     }
 
     // Team members carry the badge in their list cells.
@@ -298,7 +300,9 @@ TEST_F(HeroRosterTest, PanelImprovementsAddFiveToThePowerAndCompleteTheirQuests)
         EXPECT_EQ(h->lc, heroLc + c.heroGain);
         EXPECT_EQ(data().lc, characterLc + c.characterGain);
         EXPECT_EQ(labelText(r, herolist::kPowerTag), "text 6: " + std::to_string(h->lc));
-        if (c.code == 30) EXPECT_EQ(h->skc1, skill + (c.heroGain ? 1 : 0));
+        if (c.code == 30) {
+            EXPECT_EQ(h->skc1, skill + (c.heroGain ? 1 : 0));
+        }
         for (int q : {7, 8, 9}) EXPECT_EQ(questDone(q), q == c.quest) << q;
         closeMessages();
         control->removeModel(kRoster);
