@@ -380,24 +380,36 @@ void SdlRenderer::drawImage(const std::string& path, Rect src, Rect dst, const A
     float v0 = src.y / static_cast<float>(p.h), v1 = (src.y + src.h) / static_cast<float>(p.h);
     if (flipX) std::swap(u0, u1);
     if (flipY) std::swap(v0, v1);
-    drawQuad(tex, dst, toWindow, u0, v0, u1, v1, tint, opacity, opacity == 255 && opaqueArea(p, src));
+    const Area& a = area(p, src);
+    if (a.clear) return;  // nothing of it shows
+    drawQuad(tex, dst, toWindow, u0, v0, u1, v1, tint, opacity, opacity == 255 && a.opaque, &a.inset);
 }
 
-bool SdlRenderer::opaqueArea(Page& p, Rect src) {
+const SdlRenderer::Area& SdlRenderer::area(Page& p, Rect src) {
     const int x0 = std::max(0, static_cast<int>(src.x)), y0 = std::max(0, static_cast<int>(src.y));
     const int x1 = std::min(p.w, static_cast<int>(src.x + src.w)), y1 = std::min(p.h, static_cast<int>(src.y + src.h));
     const auto key = std::make_tuple(x0, y0, x1, y1);
-    auto it = p.opaque.find(key);
-    if (it != p.opaque.end()) return it->second;
-    bool all = !p.alpha.empty() && x1 > x0 && y1 > y0;
-    for (int y = y0; all && y < y1; ++y)
-        for (int x = x0; x < x1; ++x)
-            if (p.alpha[static_cast<size_t>(y) * static_cast<size_t>(p.w) + static_cast<size_t>(x)] != 255) {
-                all = false;
-                break;
-            }
-    p.opaque.emplace(key, all);
-    return all;
+    auto it = p.areas.find(key);
+    if (it != p.areas.end()) return it->second;
+    Area a;
+    if (p.alpha.empty() || x1 <= x0 || y1 <= y0) return p.areas.emplace(key, a).first->second;
+    a.opaque = true;
+    int bx0 = x1, by0 = y1, bx1 = x0, by1 = y0;  // the box of the pixels that are not clear
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const uint8_t v = p.alpha[static_cast<size_t>(y) * static_cast<size_t>(p.w) + static_cast<size_t>(x)];
+            if (v != 255) a.opaque = false;
+            if (v == 0) continue;
+            bx0 = std::min(bx0, x);
+            by0 = std::min(by0, y);
+            bx1 = std::max(bx1, x + 1);
+            by1 = std::max(by1, y + 1);
+        }
+    a.clear = bx1 <= bx0;
+    // Only an area read whole may be cut: its size decides the stretch.
+    if (!a.clear && x0 == src.x && y0 == src.y && x1 == src.x + src.w && y1 == src.y + src.h)
+        a.inset = {bx0 - x0, by0 - y0, x1 - bx1, y1 - by1};
+    return p.areas.emplace(key, a).first->second;
 }
 
 void SdlRenderer::fillRect(Rect dst, const Affine& toWindow, Rgb colour, uint8_t opacity) {
@@ -405,7 +417,7 @@ void SdlRenderer::fillRect(Rect dst, const Affine& toWindow, Rgb colour, uint8_t
 }
 
 void SdlRenderer::drawQuad(SDL_Texture* tex, Rect dst, const Affine& t, float u0, float v0, float u1, float v1,
-                           Rgb colour, uint8_t opacity, bool opaque) {
+                           Rgb colour, uint8_t opacity, bool opaque, const PixelRect* clear) {
     if (opacity == 0 || dst.w == 0 || dst.h == 0) return;
     ++quads_;
     // Unrotated quads go through SDL's rectangle blits, which are far cheaper
@@ -434,6 +446,20 @@ void SdlRenderer::drawQuad(SDL_Texture* tex, Rect dst, const Affine& t, float u0
         SDL_Rect src{static_cast<int>(std::lround(ua)), static_cast<int>(std::lround(va)),
                      static_cast<int>(std::lround(ub - ua)), static_cast<int>(std::lround(vb - va))};
         const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+        // A picture copied at its size, inside the target, leaves out its clear
+        // margins: SDL places both at whole pixels, so the rest lands where it did.
+        if (clear && (clear->x | clear->y | clear->w | clear->h) != 0 && static_cast<int>(d.w) == src.w &&
+            static_cast<int>(d.h) == src.h && d.x >= 0 && d.y >= 0) {
+            const int l = flipX ? clear->w : clear->x, r = flipX ? clear->x : clear->w;
+            const int top = flipY ? clear->h : clear->y, bottom = flipY ? clear->y : clear->h;
+            const SDL_FRect cut{d.x + static_cast<float>(l), d.y + static_cast<float>(top),
+                                d.w - static_cast<float>(l + r), d.h - static_cast<float>(top + bottom)};
+            if (static_cast<int>(cut.x) == static_cast<int>(d.x) + l && static_cast<int>(cut.y) == static_cast<int>(d.y) + top &&
+                static_cast<int>(cut.w) == src.w - l - r && static_cast<int>(cut.h) == src.h - top - bottom) {
+                src = {src.x + clear->x, src.y + clear->y, src.w - clear->x - clear->w, src.h - clear->y - clear->h};
+                d = cut;
+            }
+        }
         // The software renderer blends a scaled picture through a scratch
         // copy that it scales anew every time; a picture that keeps its scale
         // is scaled once and copied at its size from then on. SDL places the
@@ -600,7 +626,7 @@ SdlRenderer::PixelRect SdlRenderer::maskPixels(ClipNode& c) const {
     return p;
 }
 
-bool SdlRenderer::sameMask(const Frame& a, const Frame& b, int cut) {
+bool SdlRenderer::keepsWhole(const Frame& a, const Frame& b, int cut) {
     const auto key = std::make_tuple(a.name, b.name, cut);
     if (auto it = boxMasks_.find(key); it != boxMasks_.end()) return it->second;
     const int w = static_cast<int>(a.rect.w), h = static_cast<int>(a.rect.h);
@@ -617,7 +643,7 @@ bool SdlRenderer::sameMask(const Frame& a, const Frame& b, int cut) {
         for (int x = 0; same && x < w; ++x) {
             const bool ka = inside(*pa, static_cast<int>(a.rect.x) + x, static_cast<int>(a.rect.y) + y, cut);
             const bool kb = pb ? inside(*pb, static_cast<int>(b.rect.x) + x, static_cast<int>(b.rect.y) + y, 0) : true;
-            same = ka == kb;
+            same = ka || !kb;  // the stencil keeps every pixel the other shows
         }
     boxMasks_.emplace(key, same);
     return same;
@@ -627,7 +653,7 @@ bool SdlRenderer::sameMask(const Frame& a, const Frame& b, int cut) {
 // its box, or when every picture under it holds the stencil's box and is
 // either the stencil's own picture (a gauge's fill clipped by itself, narrowed
 // from one edge; only where a rounded end is cut do a few corner pixels now
-// show) or a picture of the stencil's shape lying exactly on it (a full gauge).
+// show) or a picture lying exactly on it that the mask keeps whole (a full gauge).
 // Decided every frame: the stencil and the children may change.
 bool SdlRenderer::clipsByBox(ClipNode& c) {
     if (c.inverted()) return false;
@@ -639,7 +665,7 @@ bool SdlRenderer::clipsByBox(ClipNode& c) {
     if (toWindow.a <= 0 || toWindow.d <= 0) return false;  // mirrored or flat
     const int cut = static_cast<int>(std::floor(std::max(0.0f, c.alphaThreshold()) * 255.0f));
     const Frame& f = s->frame();
-    if (sameMask(f, Frame{}, cut)) return true;
+    if (keepsWhole(f, Frame{}, cut)) return true;
     const Rect box = toClip.applyRect({0, 0, s->contentSize().w, s->contentSize().h});
     for (Node* k : c.drawOrder()) {
         if (!k->visible()) continue;
@@ -655,10 +681,10 @@ bool SdlRenderer::clipsByBox(ClipNode& c) {
             box.y + box.h > kb.y + kb.h + kSlack)
             return false;
         if (ks->frame().name == f.name) continue;
-        // Another picture of the same shape only where it lies exactly on the stencil.
+        // Another picture only where it lies exactly on the stencil and shows nothing the stencil cuts.
         const bool sameBox = std::fabs(box.x - kb.x) <= kSlack && std::fabs(box.y - kb.y) <= kSlack &&
                              std::fabs(box.w - kb.w) <= kSlack && std::fabs(box.h - kb.h) <= kSlack;
-        if (!sameBox || !sameMask(f, ks->frame(), cut)) return false;
+        if (!sameBox || !keepsWhole(f, ks->frame(), cut)) return false;
     }
     return true;
 }

@@ -62,8 +62,8 @@ bool savePng(const Image& image, const std::string& path);
 // What it leaves out: sprites and armatures whose box lies outside the clip
 // or the window, and the tiles of a map outside them. A clip node whose
 // stencil's picture cuts out nothing more than its box would (its mask fills
-// the box, or it is the same shape as every picture it clips: a gauge clipped
-// by its own fill) clips by its box; only the others compose a mask. In the
+// the box, or keeps whole every picture it clips, or is their own picture: a
+// gauge clipped by its own fill) clips by its box; only the others compose a mask. In the
 // software renderer a see-through picture drawn unrotated at the same scale
 // in two frames running is scaled once into a cached texture (least recently
 // used out past the budget) and copied from there, with the same pixels.
@@ -128,7 +128,8 @@ private:
     bool offView(Node& node) const;
     bool clipsByBox(ClipNode& c);
     PixelRect maskPixels(ClipNode& c) const;
-    bool sameMask(const Frame& a, const Frame& b, int cut);
+    // True when the mask of `a` keeps every pixel that `b` shows (an empty `b`: the whole box).
+    bool keepsWhole(const Frame& a, const Frame& b, int cut);
     void drawSprite(Sprite& s);
     void drawLabel(Label& l);
     void drawArmature(Armature& a);
@@ -137,7 +138,7 @@ private:
     void drawText(const std::string& fontName, const std::string& utf8, float wrap, int align, Rect box,
                   const Affine& toWindow, Rgb colour, uint8_t opacity, float scale);
     void drawQuad(SDL_Texture* tex, Rect dst, const Affine& toWindow, float u0, float v0, float u1, float v1,
-                  Rgb colour, uint8_t opacity, bool opaque = false);
+                  Rgb colour, uint8_t opacity, bool opaque = false, const PixelRect* clear = nullptr);
     void applyClip(const PixelRect* clip);
     // A texture holding `src` of `tex` scaled to w x h (mirrored as asked), or null.
     SDL_Texture* scaledOnce(SDL_Texture* tex, const SDL_Rect& src, int w, int h, int flip);
@@ -165,13 +166,19 @@ private:
     PixelRect clipNow_;
     long quads_ = 0, culled_ = 0, pictureClips_ = 0;
     long frameNumber_ = 0;  // frames drawn into, screenshots' redraws included
+    // What an area of a page holds: all opaque, all clear, and its clear
+    // margins (left, top, right, bottom pixels, in x y w h) when read whole.
+    struct Area {
+        bool opaque = false, clear = false;
+        PixelRect inset;
+    };
     struct Page {
         SDL_Texture* tex = nullptr;
         int w = 0, h = 0;
         std::vector<uint8_t> alpha;  // one byte a pixel, rows from the top; empty for glyphs
-        std::map<std::tuple<int, int, int, int>, bool> opaque;  // by (x0, y0, x1, y1)
+        std::map<std::tuple<int, int, int, int>, Area> areas;  // by (x0, y0, x1, y1)
     };
-    bool opaqueArea(Page& p, Rect src);
+    const Area& area(Page& p, Rect src);
     Page* pageEntry(const std::string& path);  // loads it on first use; never null
     std::map<std::string, Page> pages_;  // by page path; null texture: unreadable
     std::string lastPageName_;            // the page looked up last: neighbours share pages
