@@ -1,8 +1,10 @@
 #pragma once
+#include <memory>
 #include <string>
 
 #include "engine/Ref.h"
 #include "frame/save/SaveDocument.h"
+#include "frame/save/SaveTransaction.h"
 
 class DataObject;
 class HeroObject;
@@ -18,8 +20,12 @@ class WorldObject;
 // Two write forms: heroes and items are rewritten whole from their list; the
 // save slots, levels, quests and worlds are updated in place, where only the
 // attributes the file already has are set. A file that exists but does not
-// parse is never written over (the save is logged and dropped), and every
-// write goes through a temporary file renamed over the old one.
+// parse is never written over (the save is logged and dropped).
+//
+// Every write goes through a SaveTransaction. The saves between `beginSet`
+// and `commitSet` form one set, written all or nothing; a save outside a set
+// is a set of its own. A file skipped inside a set (it does not parse) drops
+// the whole set, so that no save leaves its files disagreeing.
 class SaveFiles {
 public:
     // Settings keys.
@@ -52,6 +58,15 @@ public:
     static const char* desKey(int language);
 
     virtual ~SaveFiles() = default;
+
+    // Opens a set; the saves until `commitSet` are staged in memory.
+    virtual void beginSet();
+    // Writes the set (nothing when it is empty). False when the new set is not
+    // on disk: the old files stay, and the state in memory may be saved again.
+    virtual bool commitSet();
+    // The file operations (the real file system unless a test replaces them);
+    // the object must outlive these saves.
+    void setIo(SaveIo& io) { io_ = &io; }
 
     // The current character's row of the save-slot file, after copying the
     // main hero's level and experience into the character.
@@ -88,4 +103,15 @@ public:
     // otherwise its shipped template. False (logged) when there is nothing
     // that may be written back.
     static bool openForUpdate(SaveDocument& out, const std::string& name, const char* templateName);
+
+protected:
+    // The new contents of a file of the writable directory, into the open set
+    // (or a set of its own); `skipped` when the file may not be written.
+    void write(const std::string& name, const SaveDocument& file);
+    void skipped();
+
+private:
+    SaveIo* io_ = &SaveIo::system();
+    std::unique_ptr<SaveTransaction> set_;  // the open set, or null
+    bool setDropped_ = false;
 };
