@@ -212,6 +212,7 @@ void mapattack::actionDelegate(int code, int value) {
             // The egg's reward is in the character and the items: it is kept
             // with the level file that already knows the egg is opened.
             if (delegate && player) {
+                SavePoint point(delegate);
                 delegate->saveData(player->characters);
                 delegate->saveItem(player->ownedItems);
                 delegate->saveLevel(player->levels);
@@ -283,6 +284,9 @@ void mapattack::onTouchesEnded(const std::vector<eng::Touch>& touches) {
             level->xgift = 0;
             level->ygift = 0;
         }
+        // The egg grants its reward as it opens: the opened egg and the
+        // reward go to disk together.
+        SavePoint point(delegate);
         delegate->saveLevel(player->levels);
         removeChildByTag(kGiftTag);
         eng::Ptr<OpenGift> gift = OpenGift::create();
@@ -291,6 +295,8 @@ void mapattack::onTouchesEnded(const std::vector<eng::Touch>& touches) {
         gift->openGift(egg->objectId);
         addChild(gift, 1000, kGiftTag);
         f.removeGift(egg);
+        delegate->saveData(player->characters);
+        delegate->saveItem(player->ownedItems);
     } else if (f.checkOpen(q)) {
         attack(f.hitObject);
     }

@@ -17,6 +17,7 @@ constexpr int kBagFull = 100;
 constexpr int kOrdinaryHeroes = 9;
 constexpr int kQuestDoneText = 89;
 constexpr int kEnglish = 1;
+constexpr int kFirstGameModel = 3;  // the city; the screens before it hold no game
 
 double draw() { return eng::random().next01(); }
 
@@ -258,7 +259,12 @@ void GameControl::addModel(int model, int argument) {
     place(screen.get());
 }
 
-void GameControl::removeModel(int model, bool, bool) { removeChildByTag(model, true); }
+void GameControl::removeModel(int model, bool, bool) {
+    removeChildByTag(model, true);
+    // Every game screen's close is a save point: whatever it changed that it
+    // did not save itself reaches the disk before the next screen changes more.
+    if (player && player->gameLoaded && model >= kFirstGameModel) saveAll();
+}
 
 void GameControl::sendModel(int) {}
 

@@ -250,19 +250,21 @@ TEST_F(HuntTest, OpeningAnEggSavesTheLevelAtOnceAndTheRewardWithIt) {
     egg->stopAllActions();
     egg->setPosition(f.hitObject->position());
     saves.clear();
+    saveSets.clear();
     tapOn(egg);
     EXPECT_EQ(probe(12), nullptr) << "no attack";
     ASSERT_NE(screen->childByTag(mapattack::kGiftTag), nullptr);
     EXPECT_EQ(level->xgift, 0);
-    EXPECT_EQ(saves, std::vector<std::string>{"level"});
+    // The egg grants as it opens: the opened egg and its reward in one set.
+    EXPECT_EQ(saveSets, (RecordingSaves::Sets{{"level", "data", "item"}}));
     EXPECT_FALSE(screen->enabled);
     EXPECT_EQ(f.gifts.count(), 0);
 
-    saves.clear();
+    saveSets.clear();
     screen->actionDelegate(mapattack::kGiftTag, 0);
     EXPECT_EQ(screen->childByTag(mapattack::kGiftTag), nullptr);
     EXPECT_TRUE(screen->enabled);
-    EXPECT_EQ(saves, (std::vector<std::string>{"data", "item", "level"}));
+    EXPECT_EQ(saveSets, (RecordingSaves::Sets{{"data", "item", "level"}}));
 }
 
 TEST_F(HuntTest, TheLevelListSwitchesMapsAndIgnoresTheCurrentLevel) {

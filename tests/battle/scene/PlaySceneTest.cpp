@@ -470,6 +470,7 @@ TEST_F(BattleTest, RewardDecision) {
         control->removeModel(30);
         play* b = runningBattle();
         ASSERT_TRUE(b);
+        saves.clear();
         player().ownedItems.clear();
         for (int i = 0; i < c.bagItems; ++i) {
             eng::Ptr<ItemObject> it = ItemObject::create();
