@@ -220,7 +220,13 @@ void GameControl::beginSave() {
 
 void GameControl::endSave() {
     if (saveDepth_ <= 0 || --saveDepth_ > 0) return;
-    if (!saves_->commitSet()) tellSaveFailed();
+    saveFailed_ = !saves_->commitSet();
+    if (saveFailed_) tellSaveFailed();
+}
+
+void GameControl::saveTopUps(const std::vector<PendingTopUp>& cards) {
+    SavePoint point(this);
+    if (player) saves_->saveTopUps(*player, cards);
 }
 
 void GameControl::saveAll() {

@@ -36,6 +36,8 @@ public:
     void beginSave() override;
     void endSave() override;
     void saveAll() override;
+    void saveTopUps(const std::vector<PendingTopUp>& cards) override;
+    bool saveFailed() const override { return saveFailed_; }
     void addModel(int model, int argument = 0) override;
     void removeModel(int model, bool flagA = false, bool flagB = false) override;
     void sendModel(int model) override;
@@ -85,6 +87,7 @@ private:
 
     // Depth of the open save points; a failed set is told once the outermost ends.
     int saveDepth_ = 0;
+    bool saveFailed_ = false;
     bool closing_ = false;            // the final saves: no dialog any more
     bool saveFailureShown_ = false;   // the dialog up is the failed save's: no other replaces it
 

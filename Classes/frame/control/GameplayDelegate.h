@@ -1,8 +1,10 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "engine/Geometry.h"
 #include "engine/Ref.h"
+#include "frame/records/PendingTopUp.h"
 
 class DataObject;
 class HeroObject;
@@ -41,6 +43,10 @@ public:
     // The current character's whole set (slot row, heroes, items, levels,
     // quests, worlds) in one save point.
     virtual void saveAll() {}
+    // The current character's cards sent without an answer yet.
+    virtual void saveTopUps(const std::vector<PendingTopUp>&) {}
+    // True when the last save point did not reach the disk.
+    virtual bool saveFailed() const { return false; }
     virtual void addModel(int model, int argument = 0) = 0;
     virtual void removeModel(int model, bool flagA = false, bool flagB = false) = 0;
     virtual void sendModel(int model) = 0;

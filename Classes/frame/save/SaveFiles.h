@@ -1,8 +1,10 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/Ref.h"
+#include "frame/records/PendingTopUp.h"
 #include "frame/save/SaveDocument.h"
 #include "frame/save/SaveTransaction.h"
 
@@ -46,6 +48,7 @@ public:
     static std::string levelFile(int characterId);  // "\zendralv1_%d.xml"
     static std::string questFile(int characterId);  // "\zendraquest3_%d.xml"
     static std::string worldFile(int characterId);  // "\zendraworld3_%d.xml"
+    static std::string topUpFile(int characterId);  // "\zendranapthe_%d.xml": cards sent without an answer
 
     // Roots of the rows.
     static constexpr const char* kRoot = "at";
@@ -78,6 +81,8 @@ public:
     virtual void saveLevel(PlayerClass& player, const eng::RefList<LevelObject>& levels);
     virtual void saveQuest(PlayerClass& player, const eng::RefList<QuestObject>& quests);
     virtual void saveWorld(PlayerClass& player, const eng::RefList<WorldObject>& worlds);
+    // The current character's cards still waiting for the gateway, oldest first.
+    virtual void saveTopUps(PlayerClass& player, const std::vector<PendingTopUp>& cards);
 
     // ---- readers ------------------------------------------------------------
     // Empties `texts` and fills it from the shipped text table in the player's
@@ -95,6 +100,10 @@ public:
     static void readLevels(const SaveDocument& file, PlayerClass& player);
     static void readQuests(const SaveDocument& file, PlayerClass& player);
     static void readWorlds(const SaveDocument& file, PlayerClass& player);
+    // The cards of a character still waiting for the gateway; a missing or
+    // unreadable file gives none, and a row that is not a plausible card is
+    // left out.
+    static std::vector<PendingTopUp> readTopUps(int characterId);
 
     // The save-slot template as the first run writes it: `upc1` 10, `upc2`
     // 200, `upc3` and `upc4` 0 in every row that has them.
