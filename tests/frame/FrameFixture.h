@@ -55,7 +55,8 @@ private:
 class RecordingSaves : public SaveFiles {
 public:
     using Sets = std::vector<std::vector<std::string>>;
-    explicit RecordingSaves(std::vector<std::string>* log, Sets* sets = nullptr) : log_(log), sets_(sets) {}
+    explicit RecordingSaves(std::vector<std::string>* log, Sets* sets = nullptr, const bool* failing = nullptr)
+        : log_(log), sets_(sets), failing_(failing) {}
     // The character's whole set, as GameplayDelegate::saveAll writes it.
     static std::vector<std::string> whole() { return {"data", "hero", "item", "level", "quest", "world"}; }
     void saveData(PlayerClass&, const eng::RefList<DataObject>&) override { note("data"); }
@@ -64,11 +65,16 @@ public:
     void saveLevel(PlayerClass&, const eng::RefList<LevelObject>&) override { note("level"); }
     void saveQuest(PlayerClass&, const eng::RefList<QuestObject>&) override { note("quest"); }
     void saveWorld(PlayerClass&, const eng::RefList<WorldObject>&) override { note("world"); }
+    // Also written, as a set of its own: tests read the record back.
+    void saveTopUps(PlayerClass& player, const std::vector<PendingTopUp>& cards) override {
+        note("topup");
+        SaveFiles::saveTopUps(player, cards);
+    }
     void beginSet() override { open_.clear(); }
     bool commitSet() override {
         if (sets_ && !open_.empty()) sets_->push_back(open_);
         open_.clear();
-        return true;
+        return !(failing_ && *failing_);
     }
 
 private:
@@ -78,6 +84,7 @@ private:
     }
     std::vector<std::string>* log_;
     Sets* sets_;
+    const bool* failing_;  // while true, every set fails
     std::vector<std::string> open_;
 };
 
@@ -114,7 +121,7 @@ protected:
         control = GameControl::create();
         ASSERT_TRUE(control);
         scene->addChild(control.get());
-        control->setSaveFiles(std::make_unique<RecordingSaves>(&saves, &saveSets));
+        control->setSaveFiles(std::make_unique<RecordingSaves>(&saves, &saveSets, &savesFail));
         saves.clear();
         saveSets.clear();
     }
@@ -139,4 +146,5 @@ protected:
     eng::Ptr<GameControl> control;
     std::vector<std::string> saves;
     RecordingSaves::Sets saveSets;
+    bool savesFail = false;  // makes every save point fail, as a full disk does
 };

@@ -148,6 +148,19 @@ TEST_F(CityScreenTest, ANewCharacterWalksWithThePadAndIsPlacedThereNextTime) {
     EXPECT_EQ(hero()->position(), eng::Vec2(static_cast<float>(walkedX), static_cast<float>(walkedY)));
 }
 
+// The close ends the game: the quests done since the last save go with it.
+TEST_F(CityScreenTest, TheCloseSavesTheQuestsWithTheRestOfTheCharacter) {
+    startCity();
+    closeNamePopup();
+    ASSERT_GE(player().quests.count(), 2);
+    ASSERT_TRUE(control->openQuest(1));  // done in memory, as a shop buy does it
+    back();
+    EXPECT_EQ(control->currentModel, 2);
+    pugi::xml_document quests;
+    ASSERT_TRUE(quests.load_file((dir + SaveFiles::questFile(1)).c_str()));
+    EXPECT_TRUE(quests.child("at").find_child_by_attribute("a", "id", "2").attribute("isok").as_bool());
+}
+
 TEST_F(CityScreenTest, EveryServiceAndWalkerAnswerAsksForItsScreen) {
     startCity();
     closeNamePopup();

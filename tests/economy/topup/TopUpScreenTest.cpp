@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 
 #include "Constants/Digest.h"
@@ -117,7 +118,7 @@ TEST_F(TopUpTest, WhileARequestRunsTheScreenWaitsAndNothingSecretIsLogged) {
     EXPECT_FALSE(s->enabled);
     EXPECT_FALSE(s->menu()->enabled());
     EXPECT_NE(s->childByTag(opennapthe::kSpinnerTag), nullptr);
-    EXPECT_EQ(statusText(), "t136");
+    EXPECT_EQ(statusText(), "t136 9001");  // the reference, for the player to quote
     EXPECT_EQ(s->status()->color(), kAmber);
 
     eng::Stage::get().keyReleased(6);
@@ -171,7 +172,9 @@ TEST_F(TopUpTest, AChargedCardCreditsOnceGrantsTheGiftAndSaves) {
     EXPECT_EQ(stack->count, 3);
     ASSERT_EQ(player().ownedHeroes.count(), 1);
     EXPECT_EQ(player().ownedHeroes.at(0)->id, 5);
-    EXPECT_EQ(saves, (std::vector<std::string>{"item", "hero", "data"}));
+    // The card's record before the send; then its clearing, the gift and the
+    // credit, all in one save.
+    EXPECT_EQ(saveSets, (RecordingSaves::Sets{{"topup"}, {"topup", "item", "hero", "data"}}));
 
     // A second card: credited, counted, but the gift is not given again.
     enter("12345", "67890");
@@ -195,7 +198,7 @@ TEST_F(TopUpTest, SmallAndUnknownCardsAreNotCountedAndEarnNoGift) {
     EXPECT_EQ(character().money, 600);
     EXPECT_EQ(character().countnapvl, 0);
     EXPECT_NE(s->childByTag(opennapthe::kGiftHeadingTag), nullptr) << "the strip stays";
-    EXPECT_EQ(saves, std::vector<std::string>{"data"});
+    EXPECT_EQ(saveSets.back(), (std::vector<std::string>{"topup", "data"}));
 
     enter("12345", "67890");
     send();
@@ -312,6 +315,66 @@ TEST_F(TopUpTest, CloseAndBackLeaveForTheCity) {
     eng::Stage::get().advanceFrames(1);
     EXPECT_EQ(screen(), nullptr);
     EXPECT_EQ(clicks(), again + 2) << "the Back key clicks, then the close does";
+}
+
+// A card is recorded before it leaves (never its PIN or whole serial), stays
+// recorded while no answer came, is shown at the next open, and an answer
+// clears exactly its own record in the save of what it credits.
+TEST_F(TopUpTest, ACardIsRecordedUntilTheGatewayAnswersIt) {
+    FakeGateway& gateway = fakeGateway();
+    configure();
+    const std::string file = dir + "/" + SaveFiles::topUpFile(0);
+    const auto recorded = [&] {
+        std::ifstream in(file);
+        std::ostringstream out;
+        out << in.rdbuf();
+        return out.str();
+    };
+    opennapthe* s = open();
+    eng::Stage::get().tapNode(s->typeItem(2));
+    enter("98&7=6 5", "SER1AL&x");
+    send();
+    ASSERT_EQ(gateway.requests.size(), 1u);
+    ASSERT_EQ(s->unanswered().size(), 1u);
+    EXPECT_EQ(s->unanswered()[0].ref, "9001");
+    EXPECT_EQ(s->unanswered()[0].cardType, 2);
+    EXPECT_EQ(s->unanswered()[0].sentAt, eng::clock().unixSeconds());
+    EXPECT_EQ(s->unanswered()[0].serialTail, "AL&x");
+    const std::string first = recorded();
+    EXPECT_NE(first.find("ref=\"9001\""), std::string::npos) << first;
+    for (const char* secret : {"98&amp;7=6 5", "98&7=6 5", "SER1AL"}) EXPECT_EQ(first.find(secret), std::string::npos) << first;
+
+    // No answer: the gateway may still have charged it.
+    gateway.fail(eng::HttpResponse::Result::TimedOut);
+    eng::Stage::get().advanceFrames(1);
+    EXPECT_FALSE(s->sending());
+    EXPECT_EQ(recorded(), first);
+
+    // The next open shows it; a second card, refused, clears only its own.
+    control->removeModel(14);
+    eng::Stage::get().advanceFrames(1);
+    s = open();
+    EXPECT_EQ(statusText(), "(!)Thẻ mã 9001 gửi lúc 2023-11-14 22:13 UTC chưa có kết quả: hãy liên hệ nhà cung cấp");
+    EXPECT_EQ(s->status()->color(), kRed);
+    enter("11112222", "33334444");
+    send();
+    ASSERT_EQ(s->unanswered().size(), 2u);
+    gateway.answer("-10|refused");
+    eng::Stage::get().advanceFrames(1);
+    ASSERT_EQ(s->unanswered().size(), 1u);
+    EXPECT_EQ(s->unanswered()[0].ref, "9001");
+    EXPECT_EQ(SaveFiles::readTopUps(0).size(), 1u);
+
+    // A card that cannot be recorded is not sent.
+    savesFail = true;
+    control->closeDialog();
+    enter("55556666", "77778888");
+    send();
+    EXPECT_EQ(gateway.requests.size(), 2u);
+    EXPECT_FALSE(s->sending());
+    EXPECT_TRUE(s->enabled);
+    EXPECT_EQ(s->unanswered().size(), 1u);
+    EXPECT_EQ(statusText(), "(!)Chưa gửi: không lưu được thông tin thẻ");
 }
 
 }  // namespace
