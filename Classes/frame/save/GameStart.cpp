@@ -1,6 +1,7 @@
 #include "frame/save/GameStart.h"
 
 #include <climits>
+#include <utility>
 
 #include "Constants/Saturate.h"
 #include "engine/Stage.h"
@@ -9,7 +10,6 @@
 #include "frame/records/PlayerClass.h"
 #include "frame/save/SaveDocument.h"
 #include "frame/save/SaveFiles.h"
-#include "ranking/RankClass.h"
 
 namespace {
 
@@ -38,6 +38,11 @@ long long mul(long long a, long long b) {
     long long r;
     if (__builtin_mul_overflow(a, b, &r) || r > kWide || r < -kWide) return (a < 0) != (b < 0) ? -kWide : kWide;
     return r;
+}
+
+GameStart::RankingLoad& rankingLoad() {
+    static GameStart::RankingLoad load;
+    return load;
 }
 
 bool hasRows(const SaveDocument& file) { return !file.root(SaveFiles::kRoot).child(SaveFiles::kRow).empty(); }
@@ -283,6 +288,8 @@ void GameStart::readSkillCatalogue(PlayerClass& player) {
 
 // ---- the start ---------------------------------------------------------------------
 
+void GameStart::setRankingLoad(RankingLoad load) { rankingLoad() = std::move(load); }
+
 GameStart::Result GameStart::start(PlayerClass& player, GameplayDelegate& control, RankDelegate& ranking) {
     DataObject* character = player.currentData;
     if (!character) {
@@ -362,10 +369,7 @@ GameStart::Result GameStart::start(PlayerClass& player, GameplayDelegate& contro
     copyTemplateIfMissing(worlds, worldName, SaveFiles::kWorldTemplate);
     SaveFiles::readWorlds(worlds, player);
 
-    RankClass rank;
-    rank.setDelegate(&ranking);
-    rank.setPlayer(&player);
-    rank.loadData();
+    if (rankingLoad()) rankingLoad()(player, ranking);
 
     player.gameLoaded = true;
     return Result::Started;
