@@ -404,7 +404,7 @@ void citymain::menuPutnameCallback(eng::Node*) {
 }
 
 void citymain::menuCloseCallback(eng::Node*) {
-    if (!pressed()) return;
+    if (!enabled) return;
     // The whole set, quests included: the close ends the game.
     if (delegate) {
         SavePoint point(delegate);
@@ -415,6 +415,10 @@ void citymain::menuCloseCallback(eng::Node*) {
         delegate->saveQuest(player->quests);
         delegate->saveWorld(player->worlds);
     }
+    // Unsaved, the game stays under the message (which gives the city back
+    // when it closes): leaving would drop what the disk did not take.
+    if (delegate && delegate->saveFailed()) return;
+    if (!pressed()) return;
     player->gameLoaded = false;
     leaveFor(2);
 }

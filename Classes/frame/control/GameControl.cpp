@@ -287,11 +287,11 @@ void GameControl::place(eng::Node* node) const {
 
 // ---- overlays ------------------------------------------------------------------
 void GameControl::openDialog(int kind, const std::string& line1, const std::string& line2) {
-    // The state to give back is the one the screen had before the first of
-    // several dialogs in a row disabled it.
     // A failed save stays in front until the player closes it.
     if (saveFailureShown_ && childByTag(kDialogTag)) return;
     saveFailureShown_ = false;
+    // The state to give back is the one the screen had before the first of
+    // several dialogs in a row disabled it.
     if (!childByTag(kDialogTag)) {
         GameLayer* screen = screenOf(currentModel);
         dialogModel_ = currentModel;

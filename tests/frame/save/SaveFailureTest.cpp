@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "bases/city/citymain.h"
 #include "frame/ScreenFixture.h"
 #include "frame/save/SaveTransaction.h"
 
@@ -101,6 +102,39 @@ TEST_F(SaveFailureTest, AFailedSaveKeepsTheOldFilesSaysSoAndALaterSaveSucceeds) 
                       .as_int(),
                   item->count);
     }
+}
+
+// The city's close ends the game: when its save fails, the game stays, with
+// the message over the city, and a later close saves and leaves.
+class CityCloseFailureTest : public SaveFailureTest {
+protected:
+    std::vector<int> probes() const override { return {}; }
+};
+
+TEST_F(CityCloseFailureTest, AFailedCloseKeepsTheGameInTheCity) {
+    player().currentData->setName("Mộc An");  // named: no name popup over the city
+    control->addModel(kCity);
+    eng::Stage::get().advanceTime(2.0);
+    auto* city = dynamic_cast<citymain*>(control->childByTag(kCity));
+    ASSERT_NE(city, nullptr);
+    control->closeDialog();
+    ASSERT_TRUE(city->enabled);
+    player().currentData->gold += 7;
+    disk.failing = true;
+    city->menuCloseCallback(nullptr);
+    EXPECT_EQ(control->childByTag(kCity), city);
+    EXPECT_TRUE(player().gameLoaded);
+    EXPECT_TRUE(dialogShows(message()));
+    control->closeDialog();
+    EXPECT_TRUE(city->enabled) << "the message gives the city back";
+
+    disk.failing = false;
+    city->menuCloseCallback(nullptr);
+    EXPECT_FALSE(player().gameLoaded);
+    EXPECT_EQ(control->currentModel, 2);
+    const pugi::xml_document data = parse(SaveFiles::kSlotFile);
+    EXPECT_EQ(data.child("at").find_child_by_attribute("a", "id", "1").attribute("gold").as_int(),
+              player().currentData->gold);
 }
 
 }  // namespace
