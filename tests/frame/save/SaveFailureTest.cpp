@@ -114,7 +114,7 @@ protected:
 TEST_F(CityCloseFailureTest, AFailedCloseKeepsTheGameInTheCity) {
     player().currentData->setName("Mộc An");  // named: no name popup over the city
     control->addModel(kCity);
-    eng::Stage::get().advanceTime(2.0);
+    eng::Stage::get().advanceTime(0.6);  // the entry mask has faded, no walker has come near yet
     auto* city = dynamic_cast<citymain*>(control->childByTag(kCity));
     ASSERT_NE(city, nullptr);
     control->closeDialog();
