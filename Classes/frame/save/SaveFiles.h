@@ -24,7 +24,8 @@ class WorldObject;
 // attributes the file already has are set. A file that exists but does not
 // parse is never written over (the save is logged and dropped).
 //
-// Every write goes through a SaveTransaction. The saves between `beginSet`
+// Every save* call writes through a SaveTransaction (the first run's copies
+// of the templates are written on their own). The saves between `beginSet`
 // and `commitSet` form one set, written all or nothing; a save outside a set
 // is a set of its own. A file skipped inside a set (it does not parse) drops
 // the whole set, so that no save leaves its files disagreeing.
