@@ -9,6 +9,7 @@
 #include "frame/records/PlayerClass.h"
 #include "frame/save/SaveDocument.h"
 #include "frame/save/SaveFiles.h"
+#include "frame/save/ValueRanges.h"
 #include "ranking/RankClass.h"
 
 namespace {
@@ -40,7 +41,8 @@ long long mul(long long a, long long b) {
     return r;
 }
 
-bool hasRows(const SaveDocument& file) { return !file.root(SaveFiles::kRoot).child(SaveFiles::kRow).empty(); }
+// A name this short is no name: the city asks for one.
+constexpr std::size_t kNamelessBytes = 3;
 
 // Level, quest or world file of the character: when missing, a copy of the
 // template is written (a template that cannot be read gives no rows and no
@@ -226,6 +228,7 @@ void GameStart::readHeroCatalogue(PlayerClass& player) {
         e->price = at(row, "price");
         e->priceom = at(row, "priceom");
         e->priceog = at(row, "priceog");
+        valueranges::clamp(*e);
         deriveHero(*e);
         player.heroCatalogue.push(e);
     }
@@ -250,7 +253,9 @@ void GameStart::readItemCatalogue(PlayerClass& player) {
         e->price = at(row, "price");
         getItemInfo(e.get(), at(row, "upc1"), at(row, "upc2"), at(row, "upc3"), at(row, "upc4"), at(row, "upc5"),
                     at(row, "upc6"), at(row, "upc7"), at(row, "upc8"));
+        valueranges::clamp(*e);
         deriveItem(*e);
+        valueranges::clamp(*e);  // what follows from an id or star near the top of its range
         player.itemCatalogue.push(e);
     }
 }
@@ -277,6 +282,7 @@ void GameStart::readSkillCatalogue(PlayerClass& player) {
         e->upc4 = at(row, "upc4");
         e->mana = at(row, "mana");
         e->timer = at(row, "timer");
+        valueranges::clamp(*e);
         player.skillCatalogue.push(e);
     }
 }
@@ -313,9 +319,35 @@ GameStart::Result GameStart::start(PlayerClass& player, GameplayDelegate& contro
         }
     }
 
-    // A hero file without rows has no main hero: the character is new.
-    const bool newHeroes = !hasRows(heroes);
-    const bool newItems = items.state == SaveDocument::State::Missing;
+    // A character is new while none of its files exists and it has no name.
+    // Once started it needs every file whole: a missing one, or one without
+    // its rows, refuses the slot instead of giving a named character the
+    // starting set again over its progress.
+    struct Part {
+        const SaveDocument& file;
+        const std::string& name;
+        const char* root;
+        bool mayBeEmpty;  // a bag may be empty; every other file has rows
+    };
+    const Part parts[] = {{heroes, heroName, SaveFiles::kRoot, false},
+                          {items, itemName, SaveFiles::kRoot, true},
+                          {quests, questName, SaveFiles::kRoot, false},
+                          {levels, levelName, SaveFiles::kLevelRoot, false},
+                          {worlds, worldName, SaveFiles::kRoot, false}};
+    bool fresh = character->name.size() <= kNamelessBytes;
+    for (const Part& p : parts) fresh = fresh && p.file.state == SaveDocument::State::Missing;
+    for (const Part& p : parts) {
+        if (fresh) break;
+        pugi::xml_node root = p.file.root(p.root);
+        const bool whole = p.mayBeEmpty ? !root.empty() : !root.child(SaveFiles::kRow).empty();
+        if (p.file.state == SaveDocument::State::Missing || !whole) {
+            eng::logf("start refused: %s of character %d is %s", p.name.c_str(), id,
+                      p.file.state == SaveDocument::State::Missing ? "missing" : "without its rows");
+            return Result::DamagedSave;
+        }
+    }
+    const bool newHeroes = fresh;
+    const bool newItems = fresh;
     const int ordinary = control.getCountHero();
     HeroObjectOpen* ownHero = id > 0 && id <= INT_MAX - ordinary ? Catalogue::hero(player, ordinary + id) : nullptr;
     HeroObjectOpen* firstHero = Catalogue::hero(player, id);

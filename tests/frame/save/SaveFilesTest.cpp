@@ -272,25 +272,28 @@ TEST_F(SaveFilesTest, MissingAttributesReadAsDefaultsAndLongTextsAreCut) {
     EXPECT_EQ(player().characters.atInt(0)->name, std::string(29, 'x'));
     EXPECT_EQ(player().characters.atInt(1)->name, std::string(28, 'a'));
     DataObject* blank = player().characters.atInt(2);
-    EXPECT_EQ(blank->id, 0);
+    EXPECT_EQ(blank->id, 1);  // a class is 1..3: the missing one reads as the lowest
     EXPECT_EQ(blank->name, "");
     EXPECT_FALSE(blank->isgiftnap);
     EXPECT_EQ(blank->timerank, 0u);
-    EXPECT_EQ(blank->role, "role_049");
+    EXPECT_EQ(blank->role, "role_046");
 
     player().currentData = player().characters.atInt(0);
     writeSave(SaveFiles::heroFile(1), "<at><a id='3' hoid='17'/></at>");
     writeSave(SaveFiles::levelFile(1), "<atlv><a id='1' name='" + std::string(50, 'L') + "'/></atlv>");
+    writeSave(SaveFiles::itemFile(1), "<at/>");
+    writeSave(SaveFiles::questFile(1), "<at><a id='1'/></at>");
+    writeSave(SaveFiles::worldFile(1), "<at><a id='0'/></at>");
     ASSERT_EQ(GameStart::start(player(), *control, *ranking), GameStart::Result::Started);
     HeroObject* h = player().ownedHeroes.front();
     ASSERT_NE(h, nullptr);
     EXPECT_EQ(h->id, 3);
     EXPECT_EQ(h->hoid, 17);
-    EXPECT_EQ(h->lv, 0);
+    EXPECT_EQ(h->lv, 1);  // levels start at 1
     EXPECT_EQ(h->count, 0);
     EXPECT_EQ(h->timerice, 0u);
     EXPECT_EQ(player().levels.front()->name, std::string(39, 'L'));
-    EXPECT_EQ(player().levels.front()->mid, 0);
+    EXPECT_EQ(player().levels.front()->mid, 1);  // the first attack point is always open
 }
 
 TEST_F(SaveFilesTest, NamesAreReadInTheLanguageOfTheMoment) {
