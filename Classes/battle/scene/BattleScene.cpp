@@ -1072,14 +1072,14 @@ void BattleScene::addSkill(MonterObject* unit, SkillObject* skill) {
         damage = getSatthuong(unit, choice);
     } else {
         unit->angle = float(pad->degrees);
-        damage = (unit->upc1 + unit->upc2) / 2;
+        damage = saturateInt((static_cast<long long>(unit->upc1) + unit->upc2) / 2);
         battleState->damage = damage;
     }
 
     if (!skill) {
         firePattern(CombatRules::Pattern::Single, unit, unit->typeId, damage, true, true, false);
     } else if (skill->type == 1) {
-        damage += skill->upc1;
+        damage = addCapped(damage, skill->upc1);
         catalogueEntry = Catalogue::hero(*player, delegate->getCountHero() + unit->typeId);
         const bool first = catalogueEntry && skill->id == catalogueEntry->km1;
         firePattern(first ? CombatRules::Pattern::Pair : CombatRules::Pattern::Fan, unit, skill->id, damage, true,

@@ -1,6 +1,10 @@
 #include <functional>
+#include <map>
+#include <sstream>
 
 #include "frame/PersistFixture.h"
+#include "frame/save/ValueRanges.h"
+#include "ranking/RankClass.h"
 
 namespace {
 
@@ -370,6 +374,82 @@ TEST_F(SaveFilesTest, AnInterruptedSaveLeavesThePreviousOneLoadable) {
     EXPECT_FALSE(exists(heroes + ".tmp"));
     EXPECT_FALSE(exists(kSlot + ".tmp"));
     EXPECT_EQ(parse(heroes).child("at").child("a").attribute("hoid").as_int(), mainHoid);
+}
+
+// Numbers of a damaged file, a hand edit or an edited catalogue reach the game
+// only inside their field's range: the rules and gauges never see them.
+TEST_F(SaveFilesTest, NumbersOutOfRangeAreBroughtIntoRangeAtLoad) {
+    using namespace valueranges;
+    ASSERT_EQ(startSlot(1), GameStart::Result::Started);
+    player().currentData->setName("Alpha");
+    control->saveData(player().characters);
+    player().gameLoaded = false;
+    std::map<std::string, std::string> played;
+    for (const std::string& f : savedFiles()) played[f] = readSave(f);
+
+    PlayerClass* p = nullptr;
+    auto first = [&p](auto& list) { return list.front(); };
+    int rowId = 0;  // of the damaged row
+    auto rankType = [&] {
+        for (RankObject* e : p->rankEntries)
+            if (e->id == rowId) return e->type;
+        return 0;
+    };
+    struct Case {
+        std::string file;  // a save file, or a shipped one when it has no leading backslash
+        const char* key;
+        const char* raw;
+        std::function<int()> read;
+        int expected;
+    };
+    const Case cases[] = {
+        {kSlot, "gold", "-5", [&] { return p->currentData->gold; }, 0},
+        {kSlot, "money", "2147483647", [&] { return p->currentData->money; }, kLarge},
+        {kSlot, "vip1", "99", [&] { return p->currentData->vip1; }, kVipLevels},
+        {kSlot, "upc1", "-2147483648", [&] { return p->currentData->upc1; }, 0},
+        {kSlot, "countnapvl", "99999999999", [&] { return p->currentData->countnapvl; }, kTopUps},
+        {SaveFiles::heroFile(1), "lv", "0", [&] { return first(p->ownedHeroes)->lv; }, 1},
+        {SaveFiles::heroFile(1), "upc3", "2147483647", [&] { return first(p->ownedHeroes)->upc3; }, kStat},
+        {SaveFiles::heroFile(1), "status", "99", [&] { return first(p->ownedHeroes)->status; }, kGuardPosts},
+        {SaveFiles::itemFile(1), "count", "0", [&] { return first(p->ownedItems)->count; }, 1},
+        {SaveFiles::itemFile(1), "indexbag", "77", [&] { return first(p->ownedItems)->indexbag; }, kBagCells - 1},
+        {SaveFiles::itemFile(1), "addition", "2147483647", [&] { return first(p->ownedItems)->addition; }, kPlus},
+        {SaveFiles::itemFile(1), "hoid", "-2147483648", [&] { return first(p->ownedItems)->hoid; }, -1},
+        {SaveFiles::levelFile(1), "mid", "-3", [&] { return first(p->levels)->mid; }, 1},
+        {SaveFiles::questFile(1), "itc1", "2147483647", [&] { return first(p->quests)->itc1; }, kLarge},
+        {SaveFiles::worldFile(1), "type", "7", [&] { return first(p->worlds)->type; }, 2},
+        {RankClass::kRankFile, "type", "-2147483648", [&] { return rankType(); }, 1},
+        {"zendrahero.xml", "type", "9", [&] { return first(p->heroCatalogue)->type; }, 5},
+        {"zendraitem.xml", "star", "2147483647", [&] { return first(p->itemCatalogue)->star; }, 99},
+        {"zendraskill.xml", "mana", "500", [&] { return first(p->skillCatalogue)->mana; }, 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file + " " + c.key + "=" + c.raw);
+        for (const auto& [name, bytes] : played) writeSave(name, bytes);
+        const bool shipped = c.file[0] != '\\';
+        pugi::xml_document doc;
+        if (shipped) doc.load_file((std::string(ZENDRA_ASSETS) + "/" + c.file).c_str());
+        else doc = parse(c.file);
+        pugi::xml_node r = doc.first_child().child("a");
+        ASSERT_TRUE(r);
+        rowId = r.attribute("id").as_int();
+        if (!r.attribute(c.key)) r.append_attribute(c.key);
+        r.attribute(c.key).set_value(c.raw);
+        std::ostringstream out;
+        doc.save(out);
+        if (shipped) shipFile(c.file, out.str());
+        else writeSave(c.file, out.str());
+        boot();
+        ASSERT_EQ(startSlot(1), GameStart::Result::Started);
+        p = &player();
+        EXPECT_EQ(c.read(), c.expected);
+        player().gameLoaded = false;
+        if (shipped) {
+            std::filesystem::remove_all(assetDir);
+            assetDir.clear();
+            eng::Stage::get().files().setAssetRoots({ZENDRA_ASSETS});
+        }
+    }
 }
 
 }  // namespace
