@@ -205,7 +205,7 @@ int loren::getCountBag(const ItemObject* item) const {
 
 void loren::removeOwned(ItemObject* item) {
     if (current_ == item) current_ = nullptr;
-    player->ownedItems.remove(item);
+    player->removeOwnedItem(item);
 }
 
 // ---- the bag and the popup ----------------------------------------------------------------

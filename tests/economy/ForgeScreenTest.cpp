@@ -299,6 +299,7 @@ TEST_F(ForgeScreenTest, SellingFromTheForgeBag) {
     ItemObject* sword = own(kSword, 0, 1, {10});
     ItemObject* stack = gem(1, 10, 4);
     ItemObject* food = own(kFood, 2, 1);
+    character().it3 = food->itid;  // a quick-slot names the food
     loren* f = openForge();
     ASSERT_TRUE(f);
     const int gemPrice = player().itemCatalogue.atInt(kGem - 1)->price;
@@ -323,6 +324,7 @@ TEST_F(ForgeScreenTest, SellingFromTheForgeBag) {
     answer(f, food, loren::kSell);
     EXPECT_EQ(owned(kFood), 0);
     EXPECT_EQ(f->bag()->cell(2)->value2, 0);
+    EXPECT_EQ(character().it3, 0) << "the sold food's quick-slot is emptied";
 
     answer(f, sword, loren::kSell);
     EXPECT_EQ(owned(kSword), 0);

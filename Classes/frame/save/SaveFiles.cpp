@@ -327,6 +327,7 @@ void SaveFiles::readHeroes(const SaveDocument& file, PlayerClass& player) {
         changed += valueranges::clamp(*h);
         player.ownedHeroes.push(h);
     }
+    changed += valueranges::giveInstanceIds(player.ownedHeroes);
     noteClamped(file.path, changed);
 }
 

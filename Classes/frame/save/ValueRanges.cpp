@@ -1,6 +1,8 @@
 #include "frame/save/ValueRanges.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <set>
 
 #include "frame/records/DataObject.h"
 #include "frame/records/HeroObject.h"
@@ -156,5 +158,20 @@ int clamp(RankObject& r) { return apply(r, kRank); }
 int clamp(HeroObjectOpen& e) { return apply(e, kHeroEntry); }
 int clamp(ItemObjectOpen& e) { return apply(e, kItemEntry); }
 int clamp(SkillObject& e) { return apply(e, kSkillEntry); }
+
+int giveInstanceIds(eng::RefList<HeroObject>& heroes) {
+    int top = 0;
+    for (const HeroObject* h : heroes) top = std::max(top, h->hoid);
+    std::set<int> seen;
+    int given = 0;
+    for (HeroObject* h : heroes) {
+        if (h->hoid >= 1 && seen.insert(h->hoid).second) continue;
+        if (top >= kLarge) break;  // no id left in the range: the hero stays as read
+        h->hoid = ++top;
+        seen.insert(h->hoid);
+        ++given;
+    }
+    return given;
+}
 
 }  // namespace valueranges

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/Ref.h"
+
 class DataObject;
 class HeroObject;
 class HeroObjectOpen;
@@ -48,5 +50,10 @@ int clamp(RankObject& r);
 int clamp(HeroObjectOpen& e);
 int clamp(ItemObjectOpen& e);
 int clamp(SkillObject& e);
+
+// Gives every owned hero without an instance id of its own (`hoid` below 1,
+// or one an earlier hero already has) a new one above the highest, so that
+// what it wears is counted as worn. Answers how many it gave.
+int giveInstanceIds(eng::RefList<HeroObject>& heroes);
 
 }  // namespace valueranges

@@ -452,4 +452,18 @@ TEST_F(SaveFilesTest, NumbersOutOfRangeAreBroughtIntoRangeAtLoad) {
     }
 }
 
+// A hero file with heroes of no instance id, or of one an earlier hero has,
+// gives them new ones above the highest: what they wear can be counted.
+TEST_F(SaveFilesTest, HeroesWithoutAnInstanceIdOfTheirOwnGetOneAtLoad) {
+    ASSERT_EQ(startSlot(1), GameStart::Result::Started);
+    player().gameLoaded = false;
+    writeSave(SaveFiles::heroFile(1), "<at><a id='10' hoid='40'/><a id='1' hoid='0'/><a id='2' hoid='40'/>"
+                                      "<a id='3' hoid='-7'/><a id='4' hoid='12'/></at>");
+    boot();
+    ASSERT_EQ(startSlot(1), GameStart::Result::Started);
+    std::vector<int> hoids;
+    for (HeroObject* h : player().ownedHeroes) hoids.push_back(h->hoid);
+    EXPECT_EQ(hoids, (std::vector<int>{40, 41, 42, 43, 12}));
+}
+
 }  // namespace
