@@ -349,7 +349,7 @@ void loren::updateAppItem(ItemObject* item) {
             slotLevel->setPosition(260 - slotLevel->contentSize().w / 2, 385);
         }
         setLabel(kLevelTag, paneltext::plus(n));
-        setLabel(kNextLevelTag, paneltext::plus(n + 1));
+        setLabel(kNextLevelTag, paneltext::plus(addCapped(n, 1)));
         for (int k = 1; k <= kStats; ++k) {
             const int v = statOf(*item, k);
             if (v != 0) openHeroInfo(k, kTextStatFirst + k, v, n);
