@@ -796,7 +796,7 @@ void BattleScene::removeHeroSide(MonterObject* unit) {
 void BattleScene::characterDies(bool byHero) {
     const int percent = byHero ? 10 : 5;
     if (byHero) delegate->openSound(kDieSound);
-    updateExp(-(delegate->getExp(mainHero->lv) * percent / 100));
+    updateExp(-saturateInt(static_cast<long long>(delegate->getExp(mainHero->lv)) * percent / 100));
     delegate->openDialog(1, getText(kTextDied), "");
     onCharacterDied();
 }
