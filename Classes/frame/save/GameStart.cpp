@@ -386,6 +386,13 @@ GameStart::Result GameStart::start(PlayerClass& player, GameplayDelegate& contro
     } else {
         SaveFiles::readItems(items, player);
     }
+    // A quick-slot naming no owned item (left by a sale in an older game)
+    // is emptied, so that an item drawing that itid later is not in the bar.
+    for (int* slot : {&character->it1, &character->it2, &character->it3, &character->it4}) {
+        bool owned = false;
+        for (const ItemObject* it : player.ownedItems) owned = owned || (*slot != 0 && it->itid == *slot);
+        if (!owned) *slot = 0;
+    }
 
     copyTemplateIfMissing(quests, questName, SaveFiles::kQuestTemplate);
     SaveFiles::readQuests(quests, player);

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <sstream>
@@ -464,6 +465,27 @@ TEST_F(SaveFilesTest, HeroesWithoutAnInstanceIdOfTheirOwnGetOneAtLoad) {
     std::vector<int> hoids;
     for (HeroObject* h : player().ownedHeroes) hoids.push_back(h->hoid);
     EXPECT_EQ(hoids, (std::vector<int>{40, 41, 42, 43, 12}));
+}
+
+// Quick-slots saved naming an item the character no longer owns (a sale in
+// an older game left them) come back empty; those naming owned items stay.
+TEST_F(SaveFilesTest, QuickSlotsNamingNoOwnedItemAreEmptiedAtLoad) {
+    ASSERT_EQ(startSlot(1), GameStart::Result::Started);
+    const int potion = player().ownedItems.atInt(8)->itid;
+    int gone = 1;
+    for (ItemObject* it : player().ownedItems) gone = std::max(gone, it->itid + 1);
+    player().currentData->it1 = potion;
+    player().currentData->it2 = gone;
+    player().currentData->it4 = gone;
+    control->saveData(player().characters);
+    player().gameLoaded = false;
+    boot();
+    ASSERT_EQ(startSlot(1), GameStart::Result::Started);
+    const DataObject& d = *player().currentData;
+    EXPECT_EQ(d.it1, potion);
+    EXPECT_EQ(d.it2, 0);
+    EXPECT_EQ(d.it3, 0);
+    EXPECT_EQ(d.it4, 0);
 }
 
 }  // namespace
