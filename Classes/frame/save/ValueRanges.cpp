@@ -50,6 +50,7 @@ constexpr int kItemTypes = 11;
 constexpr int kItemClasses = 3;  // bonus 0..3
 constexpr int kClasses = 3;      // character classes 1..3
 constexpr int kGridCells = 9;
+constexpr int kStarWorld = 3;  // a world's kind: 1 sun, 2 moon, any other a star (0 and 3 here)
 
 using D = DataObject;
 const Range<D> kSlot[] = {
@@ -107,7 +108,7 @@ const Range<Q> kQuest[] = {
 
 using W = WorldObject;
 const Range<W> kWorld[] = {
-    {&W::id, 0, kLarge}, {&W::type, 1, 2}, {&W::lvr, 0, kLevel}, {&W::__x, 0, kPlace}, {&W::__y, 0, kPlace},
+    {&W::id, 0, kLarge}, {&W::type, 0, kStarWorld}, {&W::lvr, 0, kLevel}, {&W::__x, 0, kPlace}, {&W::__y, 0, kPlace},
 };
 
 using R = RankObject;

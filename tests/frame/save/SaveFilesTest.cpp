@@ -418,7 +418,7 @@ TEST_F(SaveFilesTest, NumbersOutOfRangeAreBroughtIntoRangeAtLoad) {
         {SaveFiles::itemFile(1), "hoid", "-2147483648", [&] { return first(p->ownedItems)->hoid; }, -1},
         {SaveFiles::levelFile(1), "mid", "-3", [&] { return first(p->levels)->mid; }, 1},
         {SaveFiles::questFile(1), "itc1", "2147483647", [&] { return first(p->quests)->itc1; }, kLarge},
-        {SaveFiles::worldFile(1), "type", "7", [&] { return first(p->worlds)->type; }, 2},
+        {SaveFiles::worldFile(1), "type", "7", [&] { return first(p->worlds)->type; }, 3},  // still a star
         {RankClass::kRankFile, "type", "-2147483648", [&] { return rankType(); }, 1},
         {"zendrahero.xml", "type", "9", [&] { return first(p->heroCatalogue)->type; }, 5},
         {"zendraitem.xml", "star", "2147483647", [&] { return first(p->itemCatalogue)->star; }, 99},
