@@ -174,6 +174,8 @@ void over::menuGetHeroCallback(eng::Node*) {
 
 // ---- outcome -----------------------------------------------------------------------
 void over::openStar() {
+    // The outcome, the progress, the experience and the quest: one save.
+    SavePoint point(delegate);
     eng::logf("2a");
     if (eng::Ptr<eng::Sprite> light = getSprite(kLightTag, "cardwin.png", 240, 420)) {
         light->setOpacity(0);
@@ -254,6 +256,11 @@ void over::openStar() {
 
     if (ControlObject* first = heroButtons.front()) menuHeroCallback(first);
     eng::logf("2f");
+
+    delegate->saveData(player->characters);
+    delegate->saveHero(player->ownedHeroes);
+    delegate->saveItem(player->ownedItems);
+    delegate->saveQuest(player->quests);
 
     const bool campaign = player->battleMode == kModeCampaign || player->battleMode == kModeCampaignToo;
     onOpenGilf(player->battleWon ? 3 : campaign ? 1 : 0);
@@ -409,9 +416,12 @@ void over::setChestLabel(int count) {
 }
 
 void over::menuBonusFinish() {
-    delegate->saveData(player->characters);
-    delegate->saveHero(player->ownedHeroes);
-    delegate->saveItem(player->ownedItems);
+    {
+        SavePoint point(delegate);
+        delegate->saveData(player->characters);
+        delegate->saveHero(player->ownedHeroes);
+        delegate->saveItem(player->ownedItems);
+    }
 
     eng::Ptr<eng::Menu> menu = eng::Menu::create();
     menu->setPosition(0, 0);
@@ -445,9 +455,12 @@ void over::leave() {
     if (leaving_ || !continueButton) return;
     leaving_ = true;
     delegate->openSound(kClick);
-    delegate->saveData(player->characters);
-    delegate->saveHero(player->ownedHeroes);
-    delegate->saveItem(player->ownedItems);
+    {
+        SavePoint point(delegate);
+        delegate->saveData(player->characters);
+        delegate->saveHero(player->ownedHeroes);
+        delegate->saveItem(player->ownedItems);
+    }
     continueButton->setEnabled(false);
     closeButton->setEnabled(false);
     delegate->openDoor();
@@ -455,9 +468,12 @@ void over::leave() {
 
 void over::menuMoreCallback(eng::Node*) {
     delegate->openSound(kClick);
-    delegate->saveData(player->characters);
-    delegate->saveHero(player->ownedHeroes);
-    delegate->saveItem(player->ownedItems);
+    {
+        SavePoint point(delegate);
+        delegate->saveData(player->characters);
+        delegate->saveHero(player->ownedHeroes);
+        delegate->saveItem(player->ownedItems);
+    }
     InterfaceJNI::postRate();
 }
 

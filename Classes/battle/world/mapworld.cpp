@@ -155,9 +155,12 @@ void mapworld::menuCloseCallback(eng::Node*) {
     setEnable(false);
     delegate->openSound(kClick);
     // The worlds are saved only by a choice in the world list.
-    delegate->saveData(player->characters);
-    delegate->saveHero(player->ownedHeroes);
-    delegate->saveItem(player->ownedItems);
+    {
+        SavePoint point(delegate);
+        delegate->saveData(player->characters);
+        delegate->saveHero(player->ownedHeroes);
+        delegate->saveItem(player->ownedItems);
+    }
     travel(kCity, 0);
 }
 

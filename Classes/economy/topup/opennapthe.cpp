@@ -1,8 +1,10 @@
+#include "Constants/Saturate.h"
 #include "economy/topup/opennapthe.h"
 
 #include <algorithm>
 #include <climits>
 #include <cstdio>
+#include <ctime>
 #include <set>
 
 #include "engine/Action.h"
@@ -13,6 +15,7 @@
 #include "frame/control/GameplayDelegate.h"
 #include "frame/records/Catalogue.h"
 #include "frame/records/PlayerClass.h"
+#include "frame/save/SaveFiles.h"
 
 namespace {
 
@@ -52,6 +55,7 @@ constexpr int kGiftStackedItems[] = {43, 72};
 constexpr int kGiftHero = 5;
 constexpr int kGiftIcons[opennapthe::kGiftCells - 1] = {4, 19, 43, 72};
 constexpr int kCountedAbove = 2999;  // xu; smaller top-ups neither count nor earn the gift
+constexpr size_t kMostUnanswered = 10;  // cards kept without an answer; the oldest goes first
 
 constexpr const char* kDenominations[] = {"10K=500 xu",    "20K=1200 xu",   "50K=3000 xu",
                                           "100K=6200 xu",  "200K=13000 xu", "500K=35000 xu"};
@@ -165,10 +169,27 @@ void opennapthe::setPlayer(PlayerClass* p) {
     pinBox_ = box(290, kTextPin, kPinTag, true);
     serialBox_ = box(240, kTextSerial, kSerialTag, false);
 
-    if (player && player->currentData && player->currentData->countnapvl < 1) buildGiftStrip();
+    if (giftPending()) buildGiftStrip();
 
     menuTypeCallback(1);
     setKeypadEnabled(true);
+    grantWaitingGift();
+
+    if (player && player->currentData) unanswered_ = SaveFiles::readTopUps(player->currentData->id);
+    if (!unanswered_.empty()) {
+        const PendingTopUp& last = unanswered_.back();
+        char when[32] = "?";
+        const std::time_t t = static_cast<std::time_t>(last.sentAt);
+        std::tm utc{};
+        if (gmtime_r(&t, &utc)) std::strftime(when, sizeof when, "%Y-%m-%d %H:%M UTC", &utc);
+        const bool english = player->language == kEnglish;
+        char line[256];
+        std::snprintf(line, sizeof line,
+                      english ? "(!)Card %s sent %s got no answer: claim it with the operator"
+                              : "(!)Thẻ mã %s gửi lúc %s chưa có kết quả: hãy liên hệ nhà cung cấp",
+                      last.ref.c_str(), when);
+        setStatus(line, kRed);
+    }
 }
 
 void opennapthe::buildGiftStrip() {
@@ -263,8 +284,13 @@ int opennapthe::freeBagCells() const {
     return GameControl::kBagCells - static_cast<int>(used.size());
 }
 
+bool opennapthe::giftPending() const {
+    const DataObject* character = player ? player->currentData : nullptr;
+    return character && (character->countnapvl < 1 || character->isgiftnap);
+}
+
 int opennapthe::giftCellsNeeded() const {
-    if (!player || !player->currentData || player->currentData->countnapvl >= 1) return 0;
+    if (!giftPending()) return 0;
     int cells = static_cast<int>(std::size(kGiftNewItems));
     for (int id : kGiftStackedItems)
         if (!getItemById(id)) ++cells;
@@ -290,12 +316,6 @@ void opennapthe::menuNap1Callback(eng::Node*) {
     }
     config_ = GatewayConfig::loadFromDataDir();
     if (!config_) return setStatus(english ? "(!)Top-up is not set up" : "(!)Chưa thiết lập nạp thẻ", kRed);
-    // The gift cannot wait in a full bag: it is granted only once.
-    if (const int cells = giftCellsNeeded(); cells > freeBagCells())
-        return setStatus(formatted(english ? "(!)Free %d bag cells for the first top-up gift"
-                                           : "(!)Cần %d ô trống trong túi đồ để nhận quà nạp lần đầu",
-                                   cells),
-                         kRed);
 
     setEnable(false);
     if (eng::Ptr<eng::Sprite> spinner = getSprite(kSpinnerTag, "mvloading.png", 400, 240)) {
@@ -328,6 +348,26 @@ void opennapthe::ClientExec(const std::string& url, const std::string& pin, cons
     eng::logf("URL=%s", eng::urlForLog(url).c_str());
     pendingRef_ = CardCharge::newRefCode();
     textBuffer = pendingRef_;
+
+    // No card leaves without its trace on disk.
+    unanswered_.push_back({pendingRef_, cardType_, eng::clock().unixSeconds(), PendingTopUp::tailOf(serial)});
+    if (unanswered_.size() > kMostUnanswered) unanswered_.erase(unanswered_.begin());
+    if (delegate) delegate->saveTopUps(unanswered_);
+    if (!delegate || delegate->saveFailed()) {
+        unanswered_.pop_back();
+        pendingRef_.clear();
+        if (eng::Node* spinner = childByTag(kSpinnerTag)) {
+            spinner->stopAllActions();
+            removeChildByTag(kSpinnerTag, true);
+        }
+        setEnable(true);
+        const bool english = player && player->language == kEnglish;
+        setStatus(english ? "(!)Not sent: the card could not be recorded" : "(!)Chưa gửi: không lưu được thông tin thẻ",
+                  kRed);
+        return;
+    }
+    setStatus(text(kTextSending) + " " + pendingRef_, kAmber);
+
     eng::HttpRequest request = CardCharge::request(*config_, cardType_, pin, serial, pendingRef_);
     request.url = url;
     eng::logf("top-up ref %s sent", pendingRef_.c_str());
@@ -351,6 +391,15 @@ void opennapthe::onHttpRequestCompleted(uint64_t attempt, const eng::HttpRespons
     }
     const int language = player ? player->language : 0;
     CardCharge::Reply reply = CardCharge::read(response, pendingRef_, language);
+    // The answer and what it credits are saved together: the card is settled
+    // on disk exactly when its xu are. Without an answer the card stays
+    // recorded, since the gateway may still have charged it.
+    SavePoint point(delegate);
+    if (reply.kind != CardCharge::Reply::Kind::NoReply && delegate) {
+        const std::string answered = pendingRef_;
+        std::erase_if(unanswered_, [&](const PendingTopUp& c) { return c.ref == answered; });
+        delegate->saveTopUps(unanswered_);
+    }
     const char* ref = pendingRef_.c_str();
     switch (reply.kind) {
         case CardCharge::Reply::Kind::NoReply:
@@ -371,7 +420,8 @@ void opennapthe::onHttpRequestCompleted(uint64_t attempt, const eng::HttpRespons
                 if (delegate) delegate->saveData(player->characters);
             }
             eng::logf("top-up ref %s: credited %d xu", ref, reply.xu);
-            setStatus(reply.status, kGreen);
+            setStatus(character && character->isgiftnap ? reply.status + " " + giftWaitingText() : reply.status,
+                      kGreen);
             failures_ = 0;
             break;
         }
@@ -405,23 +455,48 @@ ItemObject* opennapthe::getItemById(int id) const {
 void opennapthe::addCountNapVL(int xu) {
     if (xu <= kCountedAbove || !player || !player->currentData) return;
     DataObject& character = *player->currentData;
-    if (character.countnapvl < 1) {
-        removeGiftStrip();
-        auto give = [this](int id) {
-            if (eng::Ptr<ItemObject> item = delegate ? delegate->getItem(Catalogue::item(*player, id)) : nullptr)
-                player->ownedItems.push(item.get());
-        };
-        for (int id : kGiftNewItems) give(id);
-        for (int id : kGiftStackedItems) {
-            if (ItemObject* owned = getItemById(id)) ++owned->count;
-            else give(id);
-        }
-        if (eng::Ptr<HeroObject> hero = delegate ? delegate->getHero(Catalogue::hero(*player, kGiftHero)) : nullptr)
-            player->ownedHeroes.push(hero.get());
-        if (delegate) {
-            delegate->saveItem(player->ownedItems);
-            delegate->saveHero(player->ownedHeroes);
-        }
+    // Items made for a full bag would be lost: the gift waits, kept with the
+    // character, and comes when the screen opens with the cells free.
+    if (giftPending()) {
+        character.isgiftnap = giftCellsNeeded() > freeBagCells();
+        if (!character.isgiftnap) grantGift();
     }
     character.countnapvl = static_cast<int>(std::min<long long>(kMaxCountNapVL, 0LL + character.countnapvl + xu));
+}
+
+void opennapthe::grantGift() {
+    removeGiftStrip();
+    auto give = [this](int id) {
+        if (eng::Ptr<ItemObject> item = delegate ? delegate->getItem(Catalogue::item(*player, id)) : nullptr)
+            player->ownedItems.push(item.get());
+    };
+    for (int id : kGiftNewItems) give(id);
+    for (int id : kGiftStackedItems) {
+        if (ItemObject* owned = getItemById(id)) stepUp(owned->count);
+        else give(id);
+    }
+    if (eng::Ptr<HeroObject> hero = delegate ? delegate->getHero(Catalogue::hero(*player, kGiftHero)) : nullptr)
+        player->ownedHeroes.push(hero.get());
+    if (delegate) {
+        delegate->saveItem(player->ownedItems);
+        delegate->saveHero(player->ownedHeroes);
+    }
+}
+
+void opennapthe::grantWaitingGift() {
+    DataObject* character = player ? player->currentData : nullptr;
+    if (!character || !character->isgiftnap) return;
+    if (giftCellsNeeded() > freeBagCells()) return setStatus(giftWaitingText(), kRed);
+    // The gift and the end of its wait in one save: never granted twice.
+    SavePoint point(delegate);
+    grantGift();
+    character->isgiftnap = false;
+    if (delegate) delegate->saveData(player->characters);
+}
+
+std::string opennapthe::giftWaitingText() const {
+    const bool english = player && player->language == kEnglish;
+    return formatted(english ? "(!)Free %d bag cells for the first top-up gift"
+                             : "(!)Cần %d ô trống trong túi đồ để nhận quà nạp lần đầu",
+                     giftCellsNeeded());
 }

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "economy/topup/CardCharge.h"
 #include "economy/topup/GatewayConfig.h"
@@ -10,6 +11,7 @@
 #include "engine/Menu.h"
 #include "engine/TextBox.h"
 #include "frame/control/GameLayer.h"
+#include "frame/records/PendingTopUp.h"
 
 class ItemObject;
 
@@ -23,11 +25,22 @@ class ItemObject;
 // completion of the one outstanding request is taken, so a reply is credited
 // at most once, and the screen cancels it when it goes away.
 //
+// Before a card is sent its reference, type, time and the serial's last four
+// characters are saved as an unanswered card (never the PIN or the whole
+// serial); a card that cannot be recorded is not sent. An answer of the
+// gateway clears it in the same save as the credit; a request that got no
+// answer keeps it, and the next open of the screen shows the newest one with
+// its reference and time, for the player to claim with the operator.
+//
 // A send is refused, with only the status line changed, after six failed
 // replies on this screen, for a PIN or serial outside 5..80 bytes (that box is
-// emptied), without a readable gateway configuration, and while the
-// first-top-up gift is still to come but the bag lacks the cells for it. It
-// always closes to the city.
+// emptied) and without a readable gateway configuration. It always closes to
+// the city.
+//
+// The first-top-up gift comes with the first credited card above 2999 xu. When
+// the bag lacks the cells for it then, the card is credited and counted and
+// the gift waits (the character's `isgiftnap`, saved with it) until the screen
+// is opened with the cells free.
 class opennapthe : public GameLayer {
 public:
     static constexpr int kBackdropTag = 5;
@@ -73,8 +86,11 @@ public:
     // Takes the reply of `attempt` when it is the outstanding request; any
     // other (late, repeated) completion is ignored.
     void onHttpRequestCompleted(uint64_t attempt, const eng::HttpResponse& response);
-    // Counts a credited top-up of `xu` and grants the first-top-up gift.
+    // Counts a credited top-up of `xu` and grants the first-top-up gift, or
+    // keeps it waiting when the bag lacks the cells.
     void addCountNapVL(int xu);
+    // The gift is still to come: no counted top-up yet, or one whose gift waits.
+    bool giftPending() const;
     // The first owned item with that catalogue id, or null.
     ItemObject* getItemById(int id) const;
     // Bag cells the first-top-up gift still needs (0 once it was given), and
@@ -89,6 +105,7 @@ public:
     bool sending() const { return pending_ != 0; }
     uint64_t pendingAttempt() const { return pendingAttempt_; }
     const std::string& pendingRef() const { return pendingRef_; }
+    const std::vector<PendingTopUp>& unanswered() const { return unanswered_; }
     eng::TextBox* pinBox() const { return pinBox_; }
     eng::TextBox* serialBox() const { return serialBox_; }
     eng::Label* status() const { return status_; }
@@ -103,6 +120,12 @@ private:
     void setStatus(const std::string& text, eng::Rgb colour);
     void removeGiftStrip();
     void buildGiftStrip();
+    // The items and the hero of the gift, saved; the strip goes.
+    void grantGift();
+    // A waiting gift now that the screen opens: granted when it fits, else
+    // the status says how many cells to free.
+    void grantWaitingGift();
+    std::string giftWaitingText() const;
     std::string text(int id) const;
     // `left` is where the label's left edge goes.
     eng::Label* addLabel(eng::Node* parent, const std::string& text, float left, float y, int z, int tag = -1);
@@ -122,4 +145,5 @@ private:
     uint64_t pendingAttempt_ = 0;
     uint64_t attempts_ = 0;
     std::string pendingRef_;
+    std::vector<PendingTopUp> unanswered_;  // as on disk, oldest first
 };

@@ -227,9 +227,15 @@ void heroopen::openTower(HeroObjectOpen* entry) {
     eng::Ptr<HeroObject> hero = delegate->getHero(entry);
     if (!hero) return;
     player->ownedHeroes.push(hero.get());
-    delegate->saveHero(player->ownedHeroes);
-    // The price and the cooldown stamp go to disk with the hero they paid for.
-    delegate->saveData(player->characters);
+    {
+        // The price, the cooldown stamp and the quest go to disk with the hero
+        // they paid for, and the items with the heroes that wear them.
+        SavePoint point(delegate);
+        delegate->saveHero(player->ownedHeroes);
+        delegate->saveItem(player->ownedItems);
+        delegate->saveData(player->characters);
+        delegate->saveQuest(player->quests);
+    }
 
     eng::Ptr<eng::Armature> armature = eng::Armature::create(entry->aname);
     armature->setPosition(200, 240);

@@ -113,6 +113,7 @@ protected:
         control->removeModel(30);
         control->addModel(30);
         saves.clear();
+        saveSets.clear();
         control->addModel(31, 0);
         return result();
     }
@@ -215,8 +216,9 @@ TEST_F(ResultTest, WonCampaignAdvancesOnlyTheNewestPointAndTheCurrentStage) {
         EXPECT_EQ(player().battleStep, c.stepAfter);
         EXPECT_EQ(player().levels.atInt(1)->mid, c.midAfter);
         EXPECT_TRUE(player().quests.atInt(4)->isok);
-        // The levels are saved right away, the rest only after the chests.
-        EXPECT_EQ(saves, std::vector<std::string>{"level"});
+        // The outcome is saved right away, in one set: the progress, the
+        // win, the experience and the quest.
+        EXPECT_EQ(saveSets, (RecordingSaves::Sets{{"level", "data", "hero", "item", "quest"}}));
     }
 }
 
@@ -295,10 +297,11 @@ TEST_F(ResultTest, StarsAndChestsFollowTheOutcome) {
         auto* label = dynamic_cast<eng::Label*>(r->childByTag(over::kChestLabelTag));
         ASSERT_NE(label, nullptr);
         EXPECT_EQ(label->text(), "(t92: " + std::to_string(c.chests) + ")");
-        // No chest: red label, nothing to open, saved, and the way out at once.
+        // No chest: red label, nothing to open, saved again, and the way out
+        // at once (the outcome itself is saved either way).
         EXPECT_EQ(label->color() == eng::Rgb({255, 0, 0}), c.chests == 0);
         EXPECT_EQ(r->againButton() != nullptr, c.chests == 0);
-        EXPECT_EQ(countLog("data"), c.chests == 0 ? 1 : 0);
+        EXPECT_EQ(countLog("data"), c.chests == 0 ? 2 : 1);
     }
 }
 
@@ -376,7 +379,8 @@ TEST_F(ResultTest, CampaignChestDrawsTheLevelsRewards) {
         EXPECT_EQ(r->chest(0)->icon->frameName(),
                   c.item ? "itemicon" + std::to_string(c.item) + ".png" : std::string("mvgold.png"));
         EXPECT_FALSE(r->chest(0)->enabled());
-        EXPECT_EQ(saves, (std::vector<std::string>{"data", "hero", "item"}));
+        ASSERT_EQ(saveSets.size(), 2u);
+        EXPECT_EQ(saveSets[1], (std::vector<std::string>{"data", "hero", "item"}));
     }
 }
 
@@ -441,9 +445,10 @@ TEST_F(ResultTest, BackIsInertUntilTheChestsAreDoneThenLeavesOnce) {
         EXPECT_EQ(control->childByTag(GameControl::kCurtainTag), nullptr);
         openChests(r);
         ASSERT_NE(r->againButton(), nullptr);
-        // A won campaign fight saved its levels first.
-        if (c.mode == 0) saves.erase(saves.begin());
-        EXPECT_EQ(saves, (std::vector<std::string>{"data", "hero", "item"}));
+        // The outcome was saved first, then what the chests gave.
+        const std::vector<std::string> gains = {"data", "hero", "item"};
+        ASSERT_EQ(saveSets.size(), 2u);
+        EXPECT_EQ(saveSets[1], gains);
 
         back();
         EXPECT_NE(control->childByTag(GameControl::kCurtainTag), nullptr);
@@ -451,13 +456,13 @@ TEST_F(ResultTest, BackIsInertUntilTheChestsAreDoneThenLeavesOnce) {
         EXPECT_FALSE(r->exitButton()->enabled());
         wait(1.0);
         back();  // ignored: the curtain is not started again
-        EXPECT_EQ(countLog("data"), 2);
+        ASSERT_EQ(saveSets.size(), 3u);
+        EXPECT_EQ(saveSets[2], gains);
 
         wait(3.0);
         EXPECT_EQ(control->childByTag(30), nullptr);
         EXPECT_EQ(control->childByTag(31), nullptr);
         EXPECT_EQ(control->currentModel, c.next);
-        EXPECT_EQ(saves, (std::vector<std::string>{"data", "hero", "item", "data", "hero", "item"}));
     }
 }
 

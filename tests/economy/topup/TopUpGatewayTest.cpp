@@ -92,7 +92,7 @@ TEST_F(TopUpGatewayTest, AChargedCardIsCreditedOnceAndSaved) {
     EXPECT_EQ(character().money, 3100);
     EXPECT_EQ(character().countnapvl, 3000);
     EXPECT_EQ(statusText(), "Nạp thẻ 50000VND thành công. Bạn nhận được 3000 xu");
-    EXPECT_EQ(saves, (std::vector<std::string>{"item", "hero", "data"}));
+    EXPECT_EQ(saveSets, (RecordingSaves::Sets{{"topup"}, {"topup", "item", "hero", "data"}}));
 
     auto requests = gateway->requests();
     ASSERT_EQ(requests.size(), 1u);
@@ -115,6 +115,22 @@ TEST_F(TopUpGatewayTest, AnUntrustedCertificateIsAConnectionFailure) {
     EXPECT_EQ(character().money, 100);
     EXPECT_TRUE(gateway->requests().empty()) << "nothing was sent to a peer the client does not trust";
     EXPECT_TRUE(eng::logger().contains("certificate")) << "refused for the certificate, not for anything else";
+    EXPECT_EQ(screen()->pinBox()->text(), "PIN 12&x=3");
+    expectNothingSecretLogged();
+}
+
+// A certificate the trusted CA signed for another host name: the client
+// drops the peer once it has seen the name, before any byte of the request.
+TEST_F(TopUpGatewayTest, ATrustedCertificateForAnotherHostIsAConnectionFailure) {
+    const TestCertificates& certs = TestCertificates::get();
+    gateway = std::make_unique<LoopbackGateway>(certs.otherHostCert, certs.otherHostKey);
+    ASSERT_TRUE(gateway->listening());
+    configureFor(certs.caFile);
+    sendCard();
+    ASSERT_TRUE(waitForReply());
+    EXPECT_EQ(statusText(), "(!)Kiểm tra lại kết nối internet của bạn Mã giao dịch: 9001");
+    EXPECT_EQ(character().money, 100);
+    EXPECT_TRUE(gateway->requests().empty()) << "nothing was sent to a peer of another name";
     EXPECT_EQ(screen()->pinBox()->text(), "PIN 12&x=3");
     expectNothingSecretLogged();
 }

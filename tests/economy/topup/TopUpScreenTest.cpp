@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <sstream>
 #include <string>
 
 #include "Constants/Digest.h"
@@ -117,7 +119,7 @@ TEST_F(TopUpTest, WhileARequestRunsTheScreenWaitsAndNothingSecretIsLogged) {
     EXPECT_FALSE(s->enabled);
     EXPECT_FALSE(s->menu()->enabled());
     EXPECT_NE(s->childByTag(opennapthe::kSpinnerTag), nullptr);
-    EXPECT_EQ(statusText(), "t136");
+    EXPECT_EQ(statusText(), "t136 9001");  // the reference, for the player to quote
     EXPECT_EQ(s->status()->color(), kAmber);
 
     eng::Stage::get().keyReleased(6);
@@ -171,7 +173,9 @@ TEST_F(TopUpTest, AChargedCardCreditsOnceGrantsTheGiftAndSaves) {
     EXPECT_EQ(stack->count, 3);
     ASSERT_EQ(player().ownedHeroes.count(), 1);
     EXPECT_EQ(player().ownedHeroes.at(0)->id, 5);
-    EXPECT_EQ(saves, (std::vector<std::string>{"item", "hero", "data"}));
+    // The card's record before the send; then its clearing, the gift and the
+    // credit, all in one save.
+    EXPECT_EQ(saveSets, (RecordingSaves::Sets{{"topup"}, {"topup", "item", "hero", "data"}}));
 
     // A second card: credited, counted, but the gift is not given again.
     enter("12345", "67890");
@@ -182,6 +186,26 @@ TEST_F(TopUpTest, AChargedCardCreditsOnceGrantsTheGiftAndSaves) {
     EXPECT_EQ(character().countnapvl, 9200);
     EXPECT_EQ(player().ownedHeroes.count(), 1);
     EXPECT_EQ(saves.back(), "data");
+}
+
+// The first gift adds one to a stack the player already holds; a stack at the
+// top of the int range stays there.
+TEST_F(TopUpTest, TheFirstGiftOnAStackAtTheTopOfTheRangeKeepsItThere) {
+    FakeGateway& gateway = fakeGateway();
+    configure();
+    eng::Ptr<ItemObject> stack = ItemObject::create();
+    stack->id = 43;
+    stack->itid = 500;
+    stack->count = INT_MAX;
+    stack->indexbag = 0;
+    player().ownedItems.push(stack.get());
+    open();
+    enter("12345", "67890");
+    send();
+    gateway.answer(kCharged50k);
+    eng::Stage::get().advanceFrames(1);
+    EXPECT_EQ(character().countnapvl, 3000);  // the gift was given
+    EXPECT_EQ(stack->count, INT_MAX);
 }
 
 TEST_F(TopUpTest, SmallAndUnknownCardsAreNotCountedAndEarnNoGift) {
@@ -195,7 +219,7 @@ TEST_F(TopUpTest, SmallAndUnknownCardsAreNotCountedAndEarnNoGift) {
     EXPECT_EQ(character().money, 600);
     EXPECT_EQ(character().countnapvl, 0);
     EXPECT_NE(s->childByTag(opennapthe::kGiftHeadingTag), nullptr) << "the strip stays";
-    EXPECT_EQ(saves, std::vector<std::string>{"data"});
+    EXPECT_EQ(saveSets.back(), (std::vector<std::string>{"topup", "data"}));
 
     enter("12345", "67890");
     send();
@@ -243,7 +267,11 @@ TEST_F(TopUpTest, RefusalsCountTowardTheLockAndNoReplyKeepsTheTypedTexts) {
     EXPECT_EQ(gateway.requests.size(), 8u) << "nothing is retried";
 }
 
-TEST_F(TopUpTest, TheGiftWaitsForRoomInTheBag) {
+// With three free cells the gift (four new items and a hero) does not fit:
+// cards are still sent, a 10K card as ever earns no gift, and the first card
+// that earns it is credited while the gift waits with the character until the
+// screen opens with room.
+TEST_F(TopUpTest, TheGiftWaitsForRoomInTheBagWithoutBlockingAnyCard) {
     FakeGateway& gateway = fakeGateway();
     configure();
     for (int cell = 0; cell < 27; ++cell) {
@@ -256,17 +284,66 @@ TEST_F(TopUpTest, TheGiftWaitsForRoomInTheBag) {
     opennapthe* s = open();
     EXPECT_EQ(s->giftCellsNeeded(), 4);
     EXPECT_EQ(s->freeBagCells(), 3);
-    enter("12345", "67890");
-    send();
-    EXPECT_EQ(statusText(), "(!)Cần 4 ô trống trong túi đồ để nhận quà nạp lần đầu");
-    EXPECT_TRUE(gateway.requests.empty());
+    saves.clear();
+    saveSets.clear();
 
-    player().ownedItems.remove(player().ownedItems.at(0));
-    send();
-    ASSERT_EQ(gateway.requests.size(), 1u);
-    gateway.answer(kCharged50k);
+    struct Step {
+        const char* card;
+        int money, count;
+        bool waiting;
+    } steps[] = {
+        {"00|1|2|3|4|5|6|7|8|9|10000", 600, 0, false},   // 500 xu: not counted, no gift
+        {"00|1|2|3|4|5|6|7|8|9|50000", 3600, 3000, true},  // counted; the gift waits
+        {"00|1|2|3|4|5|6|7|8|9|20000", 4800, 3000, true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.card);
+        enter("12345", "67890");
+        send();
+        ASSERT_EQ(gateway.requests.size(), static_cast<size_t>(&step - steps + 1)) << "the card was sent";
+        gateway.answer(step.card);
+        eng::Stage::get().advanceFrames(1);
+        EXPECT_EQ(character().money, step.money);
+        EXPECT_EQ(character().countnapvl, step.count);
+        EXPECT_EQ(character().isgiftnap, step.waiting);
+        EXPECT_EQ(player().ownedItems.count(), 27) << "no gift item made for a full bag";
+        EXPECT_EQ(player().ownedHeroes.count(), 0);
+        EXPECT_NE(s->childByTag(opennapthe::kGiftHeadingTag), nullptr) << "the strip stays";
+    }
+    EXPECT_NE(statusText().find("(!)Cần 4 ô trống trong túi đồ để nhận quà nạp lần đầu"), std::string::npos);
+    // Each card: its record before the send, then its answer with the credit.
+    const std::vector<std::string> sent = {"topup"}, answered = {"topup", "data"};
+    EXPECT_EQ(saveSets, (RecordingSaves::Sets{sent, answered, sent, answered, sent, answered}));
+
+    // Opened again without room: only the status says so.
+    control->removeModel(14);
     eng::Stage::get().advanceFrames(1);
+    saves.clear();
+    s = open();
+    EXPECT_EQ(statusText(), "(!)Cần 4 ô trống trong túi đồ để nhận quà nạp lần đầu");
+    EXPECT_TRUE(saves.empty());
+    EXPECT_TRUE(character().isgiftnap);
+
+    // With a fourth cell free the waiting gift comes as the screen opens.
+    control->removeModel(14);
+    eng::Stage::get().advanceFrames(1);
+    player().ownedItems.remove(player().ownedItems.at(0));
+    s = open();
     EXPECT_EQ(player().ownedItems.count(), 30) << "every gift item found a cell";
+    ASSERT_EQ(player().ownedHeroes.count(), 1);
+    EXPECT_EQ(player().ownedHeroes.front()->id, 5);
+    EXPECT_FALSE(character().isgiftnap);
+    EXPECT_EQ(s->childByTag(opennapthe::kGiftHeadingTag), nullptr);
+    // The gift and the end of its wait in one set: a kill never grants it twice.
+    EXPECT_EQ(saves, (std::vector<std::string>{"item", "hero", "data"}));
+    EXPECT_EQ(saveSets.back(), (std::vector<std::string>{"item", "hero", "data"}));
+
+    control->removeModel(14);
+    eng::Stage::get().advanceFrames(1);
+    saves.clear();
+    open();
+    EXPECT_EQ(player().ownedHeroes.count(), 1) << "given once";
+    EXPECT_TRUE(saves.empty());
 }
 
 TEST_F(TopUpTest, TheCountStopsAtItsCap) {
@@ -312,6 +389,66 @@ TEST_F(TopUpTest, CloseAndBackLeaveForTheCity) {
     eng::Stage::get().advanceFrames(1);
     EXPECT_EQ(screen(), nullptr);
     EXPECT_EQ(clicks(), again + 2) << "the Back key clicks, then the close does";
+}
+
+// A card is recorded before it leaves (never its PIN or whole serial), stays
+// recorded while no answer came, is shown at the next open, and an answer
+// clears exactly its own record in the save of what it credits.
+TEST_F(TopUpTest, ACardIsRecordedUntilTheGatewayAnswersIt) {
+    FakeGateway& gateway = fakeGateway();
+    configure();
+    const std::string file = dir + "/" + SaveFiles::topUpFile(0);
+    const auto recorded = [&] {
+        std::ifstream in(file);
+        std::ostringstream out;
+        out << in.rdbuf();
+        return out.str();
+    };
+    opennapthe* s = open();
+    eng::Stage::get().tapNode(s->typeItem(2));
+    enter("98&7=6 5", "SER1AL&x");
+    send();
+    ASSERT_EQ(gateway.requests.size(), 1u);
+    ASSERT_EQ(s->unanswered().size(), 1u);
+    EXPECT_EQ(s->unanswered()[0].ref, "9001");
+    EXPECT_EQ(s->unanswered()[0].cardType, 2);
+    EXPECT_EQ(s->unanswered()[0].sentAt, eng::clock().unixSeconds());
+    EXPECT_EQ(s->unanswered()[0].serialTail, "AL&x");
+    const std::string first = recorded();
+    EXPECT_NE(first.find("ref=\"9001\""), std::string::npos) << first;
+    for (const char* secret : {"98&amp;7=6 5", "98&7=6 5", "SER1AL"}) EXPECT_EQ(first.find(secret), std::string::npos) << first;
+
+    // No answer: the gateway may still have charged it.
+    gateway.fail(eng::HttpResponse::Result::TimedOut);
+    eng::Stage::get().advanceFrames(1);
+    EXPECT_FALSE(s->sending());
+    EXPECT_EQ(recorded(), first);
+
+    // The next open shows it; a second card, refused, clears only its own.
+    control->removeModel(14);
+    eng::Stage::get().advanceFrames(1);
+    s = open();
+    EXPECT_EQ(statusText(), "(!)Thẻ mã 9001 gửi lúc 2023-11-14 22:13 UTC chưa có kết quả: hãy liên hệ nhà cung cấp");
+    EXPECT_EQ(s->status()->color(), kRed);
+    enter("11112222", "33334444");
+    send();
+    ASSERT_EQ(s->unanswered().size(), 2u);
+    gateway.answer("-10|refused");
+    eng::Stage::get().advanceFrames(1);
+    ASSERT_EQ(s->unanswered().size(), 1u);
+    EXPECT_EQ(s->unanswered()[0].ref, "9001");
+    EXPECT_EQ(SaveFiles::readTopUps(0).size(), 1u);
+
+    // A card that cannot be recorded is not sent.
+    savesFail = true;
+    control->closeDialog();
+    enter("55556666", "77778888");
+    send();
+    EXPECT_EQ(gateway.requests.size(), 2u);
+    EXPECT_FALSE(s->sending());
+    EXPECT_TRUE(s->enabled);
+    EXPECT_EQ(s->unanswered().size(), 1u);
+    EXPECT_EQ(statusText(), "(!)Chưa gửi: không lưu được thông tin thẻ");
 }
 
 }  // namespace

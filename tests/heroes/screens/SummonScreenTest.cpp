@@ -121,7 +121,8 @@ TEST_F(SummonScreenTest, AGoldSummonPaysStampsTheCooldownSavesAndRevealsTheHero)
     HeroObject* made = player().ownedHeroes.atInt(heroes);
     EXPECT_EQ(made->id, 1);
     EXPECT_NE(made->hoid, spare->hoid);
-    EXPECT_EQ(saves, (std::vector<std::string>{"hero", "data"}));
+    // The hero, the items it may wear, the price and the quest: one set.
+    EXPECT_EQ(saveSets, (RecordingSaves::Sets{{"hero", "item", "data", "quest"}}));
     EXPECT_TRUE(questDone(0));
     EXPECT_EQ(priceColour(s, heroopen::kGoldPriceTag), (eng::Rgb{0, 255, 0}));  // set at building only
 
