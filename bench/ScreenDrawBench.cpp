@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "app/AppDelegate.h"
 #include "battle/field/MapClassPlay.h"
 #include "battle/scene/play.h"
 #include "engine/Stage.h"
 #include "engine/sdl/SdlRenderer.h"
 #include "engine/sdl/SdlWindow.h"
-#include "frame/control/AppDelegate.h"
 #include "frame/control/GameControl.h"
 #include "frame/records/FireObject.h"
 #include "frame/records/GameClass.h"
