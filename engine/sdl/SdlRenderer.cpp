@@ -417,7 +417,7 @@ void SdlRenderer::fillRect(Rect dst, const Affine& toWindow, Rgb colour, uint8_t
 }
 
 void SdlRenderer::drawQuad(SDL_Texture* tex, Rect dst, const Affine& t, float u0, float v0, float u1, float v1,
-                           Rgb colour, uint8_t opacity, bool opaque, const PixelRect* clear) {
+                           Rgb colour, uint8_t opacity, bool opaque, const PixelRect* margins) {
     if (opacity == 0 || dst.w == 0 || dst.h == 0) return;
     ++quads_;
     // Unrotated quads go through SDL's rectangle blits, which are far cheaper
@@ -448,15 +448,16 @@ void SdlRenderer::drawQuad(SDL_Texture* tex, Rect dst, const Affine& t, float u0
         const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
         // A picture copied at its size, inside the target, leaves out its clear
         // margins: SDL places both at whole pixels, so the rest lands where it did.
-        if (clear && (clear->x | clear->y | clear->w | clear->h) != 0 && static_cast<int>(d.w) == src.w &&
+        if (margins && (margins->x | margins->y | margins->w | margins->h) != 0 && static_cast<int>(d.w) == src.w &&
             static_cast<int>(d.h) == src.h && d.x >= 0 && d.y >= 0) {
-            const int l = flipX ? clear->w : clear->x, r = flipX ? clear->x : clear->w;
-            const int top = flipY ? clear->h : clear->y, bottom = flipY ? clear->y : clear->h;
+            const int l = flipX ? margins->w : margins->x, r = flipX ? margins->x : margins->w;
+            const int top = flipY ? margins->h : margins->y, bottom = flipY ? margins->y : margins->h;
             const SDL_FRect cut{d.x + static_cast<float>(l), d.y + static_cast<float>(top),
                                 d.w - static_cast<float>(l + r), d.h - static_cast<float>(top + bottom)};
             if (static_cast<int>(cut.x) == static_cast<int>(d.x) + l && static_cast<int>(cut.y) == static_cast<int>(d.y) + top &&
                 static_cast<int>(cut.w) == src.w - l - r && static_cast<int>(cut.h) == src.h - top - bottom) {
-                src = {src.x + clear->x, src.y + clear->y, src.w - clear->x - clear->w, src.h - clear->y - clear->h};
+                src = {src.x + margins->x, src.y + margins->y, src.w - margins->x - margins->w,
+                       src.h - margins->y - margins->h};
                 d = cut;
             }
         }

@@ -60,10 +60,11 @@ bool savePng(const Image& image, const std::string& path);
 // mirroring, in draw order (z, then order of adding; negative z under the parent).
 //
 // What it leaves out: sprites and armatures whose box lies outside the clip
-// or the window, and the tiles of a map outside them. A clip node whose
-// stencil's picture cuts out nothing more than its box would (its mask fills
-// the box, or keeps whole every picture it clips, or is their own picture: a
-// gauge clipped by its own fill) clips by its box; only the others compose a mask. In the
+// or the window, the tiles of a map outside them, clear pictures and the clear
+// margins of a picture copied at its size. A clip node whose stencil's picture
+// cuts out nothing more than its box would (its mask fills the box, or keeps
+// whole every picture it clips, or is their own picture: a gauge clipped by
+// its own fill) clips by its box; only the others compose a mask. In the
 // software renderer a see-through picture drawn unrotated at the same scale
 // in two frames running is scaled once into a cached texture (least recently
 // used out past the budget) and copied from there, with the same pixels.
@@ -138,7 +139,7 @@ private:
     void drawText(const std::string& fontName, const std::string& utf8, float wrap, int align, Rect box,
                   const Affine& toWindow, Rgb colour, uint8_t opacity, float scale);
     void drawQuad(SDL_Texture* tex, Rect dst, const Affine& toWindow, float u0, float v0, float u1, float v1,
-                  Rgb colour, uint8_t opacity, bool opaque = false, const PixelRect* clear = nullptr);
+                  Rgb colour, uint8_t opacity, bool opaque = false, const PixelRect* margins = nullptr);
     void applyClip(const PixelRect* clip);
     // A texture holding `src` of `tex` scaled to w x h (mirrored as asked), or null.
     SDL_Texture* scaledOnce(SDL_Texture* tex, const SDL_Rect& src, int w, int h, int flip);

@@ -492,7 +492,9 @@ TEST_F(SdlRendererTest, NodesOutsideTheViewAreNotDrawn) {
         renderer->redrawFrame(*scene);
         EXPECT_EQ(renderer->nodesCulled() - culled, c.drawn ? 0 : 1) << c.what;
         redraw();
-        if (!c.inClip) EXPECT_TRUE(near(px(5, 100), SdlRenderer::placeholderColour("c.png"))) << c.what << ": the child";
+        if (!c.inClip) {
+            EXPECT_TRUE(near(px(5, 100), SdlRenderer::placeholderColour("c.png"))) << c.what << ": the child";
+        }
         s->removeFromParent();
     }
 }
