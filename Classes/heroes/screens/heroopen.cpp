@@ -10,7 +10,6 @@
 #include "engine/Sprite.h"
 #include "engine/Stage.h"
 #include "frame/control/GameplayDelegate.h"
-#include "frame/control/InterfaceJNI.h"
 #include "frame/records/HeroObject.h"
 #include "frame/records/HeroObjectOpen.h"
 #include "frame/records/PlayerClass.h"
@@ -298,9 +297,7 @@ void heroopen::heroopenCloseCallback(eng::Node*) {
 }
 
 void heroopen::onKeyReleased(int keyCode) {
-    if (keyCode != static_cast<int>(eng::Key::Back)) return;
-    delegate->openSound(kClick);
-    InterfaceJNI::exitGame();
+    if (keyCode == static_cast<int>(eng::Key::Back)) heroopenCloseCallback(nullptr);
 }
 
 HeroObject* heroopen::getHeroById(int id) const {

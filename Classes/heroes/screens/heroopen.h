@@ -27,9 +27,8 @@ class ListApp;
 // quest notice does not give it back its buttons) and a second reveal cannot
 // start over a standing one.
 //
-// The screen starts without a mask. Close returns to the city; the Back key
-// asks the host to leave the application, only while the screen is enabled
-// (disabling switches the key off).
+// The screen starts without a mask. Close and the Back key return to the
+// city, only while the screen is enabled (disabling switches the key off).
 //
 // Summon button tags: 5 (gold) and 6 (money) while counting down, 10 and 11
 // once restored; each carries its caption with tag 10.

@@ -267,23 +267,25 @@ TEST_F(SummonScreenTest, AnEmptyPoolTakesNothingAndSaysSo) {
     EXPECT_TRUE(saves.empty());
 }
 
-TEST_F(SummonScreenTest, TheBackKeyLeavesTheApplicationAndCloseReturnsToTheCity) {
-    heroopen* s = openSummon();
-    ASSERT_TRUE(s);
-    const int before = clicks();
-    back();
-    EXPECT_EQ(exits(), 1);
-    EXPECT_EQ(clicks(), before + 1);
-    EXPECT_TRUE(control->childByTag(kSummon));
+TEST_F(SummonScreenTest, TheBackKeyAndCloseReturnToTheCityOnlyWhileTheScreenIsEnabled) {
+    for (bool key : {true, false}) {
+        SCOPED_TRACE(key ? "Back" : "close");
+        heroopen* s = openSummon();
+        ASSERT_TRUE(s);
+        control->openDialog(1, "line", "");
+        back();  // closes the message box only
+        EXPECT_TRUE(control->childByTag(kSummon));
+        control->closeDialog();
 
-    control->openDialog(1, "line", "");
-    back();
-    EXPECT_EQ(exits(), 1);
-    control->closeDialog();
-
-    s->closeButton()->activate();
-    EXPECT_FALSE(control->childByTag(kSummon));
-    EXPECT_TRUE(probe(kCity));
+        const int before = clicks();
+        if (key) back();
+        else s->closeButton()->activate();
+        EXPECT_EQ(exits(), 0) << "the application is not left";
+        EXPECT_EQ(clicks(), before + 1);
+        EXPECT_FALSE(control->childByTag(kSummon));
+        EXPECT_TRUE(probe(kCity));
+        control->removeModel(kCity);
+    }
 }
 
 // With real save files: a restart after a summon keeps the hero, the price
