@@ -103,6 +103,7 @@ SHEETS = [
         ("mvtxt.png", 60, 43),
         ("mvgold.png", 40, 40),
         ("mvmoney.png", 40, 40),
+        ("mvchest.png", 60, 50),
         ("xexp.png", 40, 40),
         ("mvstarsmall.png", 24, 24),
         ("mvstarsmall_dis.png", 24, 24),

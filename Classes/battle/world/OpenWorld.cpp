@@ -103,6 +103,8 @@ void OpenWorld::openList(int worldId) {
             ring->setPosition(at);
             addChild(ring, kRingZ);
             if (isLocked) {
+                // Still on its first picture: a ring that never played shows none.
+                ring->playIndex(0);
                 ring->stop();
                 ring->setScale(0.45f, 0.27f);
             } else {

@@ -372,6 +372,35 @@ TEST_F(BattleTest, RecruitGrantsTheFoesHeroSavesAtOnceAndShowsThePopup) {
     EXPECT_TRUE(b->enabled);
 }
 
+TEST_F(BattleTest, TheNewHeroPopupShowsItsTitleOnScreenClearOfTheBannerAndLeavesAutoTappable) {
+    play* b = runningBattle();
+    ASSERT_TRUE(b);
+    player().ownedHeroes.removeAt(2);
+    eng::Ptr<MonterObject> foe = MonterObject::create();
+    foe->typeId = 4;
+    b->updateItem(foe.get());
+    wait(0.6);  // the icon and the name have come in
+    for (int tag : {BattleScene::kPopupTypeTag, BattleScene::kPopupNameTag}) {
+        ASSERT_TRUE(b->childByTag(tag)) << tag;
+        const eng::Rect r = b->childByTag(tag)->worldBoundingBox();
+        EXPECT_GE(r.x, 0) << tag;
+        EXPECT_GE(r.y, 0) << tag;
+        EXPECT_LE(r.x + r.w, 800) << tag;
+        EXPECT_LE(r.y + r.h, 480) << tag;
+    }
+    ASSERT_TRUE(b->infoList);
+    const eng::Rect list = b->infoList->tableView->worldBoundingBox();
+    const eng::Rect banner = b->childByTag(BattleScene::kPopupBannerTag)->worldBoundingBox();
+    EXPECT_LE(list.y + list.h, banner.y) << "the stat list reaches into the NEW banner";
+
+    // A tap on the Auto button where the stat list lies over it switches Auto on.
+    ASSERT_EQ(b->battlefield->mainUnit->unitKind, 0);
+    ASSERT_GT(list.x + list.w, 740.0f);
+    eng::Stage::get().tap({740, 280});
+    EXPECT_EQ(b->battlefield->mainUnit->unitKind, 1);
+    EXPECT_TRUE(b->childByTag(BattleScene::kPopupMenuTag)) << "the popup waits for Receive";
+}
+
 TEST_F(BattleTest, EveryRecruitSavesAndANewPopupReplacesTheOpenOne) {
     play* b = runningBattle();
     ASSERT_TRUE(b);
