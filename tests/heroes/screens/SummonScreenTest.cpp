@@ -122,7 +122,6 @@ TEST_F(SummonScreenTest, AGoldSummonPaysStampsTheCooldownSavesAndRevealsTheHero)
     EXPECT_EQ(made->id, 1);
     EXPECT_NE(made->hoid, spare->hoid);
     EXPECT_EQ(saves, (std::vector<std::string>{"hero", "data"}));
-    EXPECT_TRUE(questDone(0));
     EXPECT_EQ(priceColour(s, heroopen::kGoldPriceTag), (eng::Rgb{0, 255, 0}));  // set at building only
 
     // The reveal: a second one of the same catalogue id shows "mvnewone.png".
@@ -159,14 +158,16 @@ TEST_F(SummonScreenTest, AGoldSummonPaysStampsTheCooldownSavesAndRevealsTheHero)
     EXPECT_FALSE(s->goldButton()->enabled());
 }
 
-TEST_F(SummonScreenTest, TheFirstSummonsQuestNoticeLeavesTheRevealInChargeAndASecondRevealCannotStart) {
+TEST_F(SummonScreenTest, TheRevealStaysInChargeAndTheFirstSummonsQuestIsAnnouncedAfterIt) {
     data().gold = 50000;
     heroopen* s = openSummon();
     ASSERT_TRUE(s);
     second();
     random->push(0.99f);
     s->goldButton()->activate();
-    ASSERT_TRUE(control->childByTag(GameControl::kNoticeTag));  // quest 0 completed
+    // No notice over the new hero's name and stats while the reveal stands.
+    EXPECT_FALSE(control->childByTag(GameControl::kNoticeTag));
+    EXPECT_FALSE(questDone(0));
     EXPECT_FALSE(s->enabled);
     EXPECT_FALSE(s->menu()->enabled());
     EXPECT_FALSE(s->keypadEnabled());
@@ -185,9 +186,24 @@ TEST_F(SummonScreenTest, TheFirstSummonsQuestNoticeLeavesTheRevealInChargeAndASe
     EXPECT_FALSE(s->enabled);
     EXPECT_FALSE(s->menu()->enabled());
 
+    // The get button stands clear of the gold price it used to cover.
+    auto* getMenu = s->childByTag(heroopen::kGetMenuTag);
+    ASSERT_TRUE(getMenu);
+    const eng::Rect get = getMenu->children().front()->worldBoundingBox();
+    for (int tag : {heroopen::kGoldPriceTag, heroopen::kMoneyPriceTag})
+        EXPECT_FALSE(get.intersects(s->childByTag(tag)->worldBoundingBox())) << tag;
+    // The stat list reaches no higher than the NEW badge's lower edge.
+    wait(0.4);
+    auto* list = dynamic_cast<ListApp*>(s->childByTag(heroopen::kStatListTag));
+    ASSERT_TRUE(list);
+    const eng::Rect rows = list->tableView->worldBoundingBox();
+    EXPECT_LE(rows.y + rows.h, s->childByTag(heroopen::kBadgeTag)->worldBoundingBox().y);
+
     getHero(s);
     EXPECT_TRUE(s->enabled);
     EXPECT_EQ(revealNodes(s), 0);
+    EXPECT_TRUE(questDone(0));
+    EXPECT_TRUE(control->childByTag(GameControl::kNoticeTag)) << "quest 0 completed";
 }
 
 TEST_F(SummonScreenTest, MoreThanTwentyHeroesRefuseTheSummonWithoutPaying) {
