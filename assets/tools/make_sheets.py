@@ -100,7 +100,7 @@ SHEETS = [
         ("mvitemshop2.png", 75, 75),
         ("mvitemshop3.png", 75, 75),
         ("mvloading.png", 64, 64),
-        ("mvtxt.png", 60, 43),
+        ("mvtxt.png", 273, 43),
         ("mvgold.png", 40, 40),
         ("mvmoney.png", 40, 40),
         ("mvchest.png", 60, 50),
