@@ -426,10 +426,12 @@ void over::menuBonusFinish() {
     moreButton_ = more.get();
     closeButton = close.get();
     menu->addChild(again);
-    // A host without a rating page gets no button that does nothing.
+    // A host without a rating page gets no button that does nothing; Continue
+    // then stands alone in the middle.
     if (!InterfaceJNI::canRate()) {
         more->setVisible(false);
         more->setEnabled(false);
+        again->setPosition(400, 110);
     }
     menu->addChild(more);
     menu->addChild(close);

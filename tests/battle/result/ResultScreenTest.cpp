@@ -492,6 +492,7 @@ TEST_F(ResultTest, MoreSavesAndAsksForTheRatingPageAndStays) {
     tapNode(r->moreButton());
     EXPECT_EQ(host.calls.size(), calls);
     EXPECT_TRUE(r->againButton()->visible());
+    EXPECT_EQ(r->againButton()->position().x, 400);
 }
 
 }  // namespace
