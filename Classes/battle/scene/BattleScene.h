@@ -59,9 +59,10 @@ public:
     static constexpr int kPopupMaskTag = 47, kPopupBannerTag = 48, kPopupArmatureTag = 49, kPopupTypeTag = 50,
                          kPopupNameTag = 51, kPopupListTag = 52, kPopupMenuTag = 53;
     // Where the popup's type icon and name come to rest: above the hero, on the
-    // screen, left of the banner. The stat list's top stays under the banner.
+    // screen, left of the banner. The stat list's top stays under the banner and
+    // its right edge left of the Auto and world-list buttons (from x 720).
     static constexpr float kPopupTypeY = 400, kPopupNameY = 405;
-    static constexpr int kPopupListTop = 370;
+    static constexpr int kPopupListTop = 370, kPopupListLeft = 338;
     // Children of a unit.
     static constexpr int kUnitGaugeTag = 11, kBuffAuraTag = 31, kPowerAuraTag = 33;
     static constexpr int kTipY = 305;

@@ -171,9 +171,9 @@ void BattleScene::openTower(HeroObjectOpen* entry) {
 void BattleScene::openInfo(HeroObject* hero) {
     eng::Ptr<ListApp> list = ListApp::create();
     constexpr int kBottom = 80;
-    list->setTable(380, kPopupListTop - kBottom, 380, kBottom, 380, 30, true, 0, true);
+    list->setTable(380, kPopupListTop - kBottom, kPopupListLeft, kBottom, 380, 30, true, 0, true);
     // Eight rows fit the view, so there is nothing to scroll: a touch on it
-    // goes on to the Auto and world-list buttons the list lies over.
+    // goes on to what lies under it.
     list->tableView->setTouchEnabled(false);
     addChild(list, 1088, kPopupListTag);
     infoList = list.get();

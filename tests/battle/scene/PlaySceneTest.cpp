@@ -393,9 +393,11 @@ TEST_F(BattleTest, TheNewHeroPopupShowsItsTitleOnScreenClearOfTheBannerAndLeaves
     const eng::Rect banner = b->childByTag(BattleScene::kPopupBannerTag)->worldBoundingBox();
     EXPECT_LE(list.y + list.h, banner.y) << "the stat list reaches into the NEW banner";
 
-    // A tap on the Auto button where the stat list lies over it switches Auto on.
+    // The Auto button beside the stat list answers while the popup stands.
     ASSERT_EQ(b->battlefield->mainUnit->unitKind, 0);
-    ASSERT_GT(list.x + list.w, 740.0f);
+    auto* menu = dynamic_cast<eng::Menu*>(b->childByTag(BattleScene::kMenuTag));
+    const eng::Rect autoButton = menu->children().front()->worldBoundingBox();
+    EXPECT_LE(list.x + list.w, autoButton.x) << "the stat list lies over the Auto button";
     eng::Stage::get().tap({740, 280});
     EXPECT_EQ(b->battlefield->mainUnit->unitKind, 1);
     EXPECT_TRUE(b->childByTag(BattleScene::kPopupMenuTag)) << "the popup waits for Receive";

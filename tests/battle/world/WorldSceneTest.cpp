@@ -333,7 +333,7 @@ TEST_F(WorldSceneTest, TheWorldListButtonAnswersUnderTheNewHeroPopupAndTheListRe
     w->updateItem(foe.get());
     ASSERT_TRUE(w->childByTag(BattleScene::kPopupMenuTag));
     wait(0.6);
-    // The world-list button, where the popup's stat list lies over it.
+    // The world-list button, beside the popup's stat list.
     eng::Stage::get().tap({740, 360});
     EXPECT_TRUE(w->childByTag(mapworld::kListTag));
     for (int tag = BattleScene::kPopupMaskTag; tag <= BattleScene::kPopupMenuTag; ++tag)
