@@ -18,7 +18,7 @@
 namespace {
 
 // The ranking's title, and the opponent view's own.
-constexpr int kTextTitle = 27, kTextOpponentTitle = 172, kTextPower = 6;
+constexpr int kTextTitle = 27, kTextOpponentTitle = 173, kTextPower = 6;
 constexpr eng::Vec2 kArmatureAt{200, 230};
 constexpr eng::Rgb kMagenta{255, 0, 255}, kOrange{255, 132, 0};
 constexpr int kExpMax = 100;

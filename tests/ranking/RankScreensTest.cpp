@@ -411,7 +411,7 @@ TEST_F(RankScreensTest, TheRankingAndTheOpponentViewEachHaveTheirOwnTitle) {
     };
     EXPECT_EQ(title(open<openrank>(kRanking)), "text 27");
     control->removeModel(kRanking);
-    EXPECT_EQ(title(open<openhero>(kOpponent, 1)), "text 172");
+    EXPECT_EQ(title(open<openhero>(kOpponent, 1)), "text 173");
 }
 
 TEST_F(RankScreensTest, TheOpponentViewClosesToTheCity) {
