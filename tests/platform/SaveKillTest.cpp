@@ -64,8 +64,8 @@ tap 240 90
 seconds 3
 )";
 // The reveal's button, the close, the quest list from the city.
-const std::string kToQuests = R"(tap 200 150
-seconds 1
+const std::string kToQuests = R"(tap 400 150
+seconds 6
 tap 760 440
 seconds 2
 expect-model 3
@@ -282,10 +282,11 @@ TEST_F(SaveKillTest, KilledRightAfterEachKindOfSavePointTheFilesAgree) {
         {"summon", kToCity + kSummon + kHold,
          [](const Saves& s) { return Saves::rows(s.heroes) == 3; },
          [](const Saves& s) {
-             // The hero came with its price, its cooldown and its quest.
+             // The hero came with its price and its cooldown; its quest is
+             // announced, and saved, only when the hero is received.
              EXPECT_EQ(s.slot("gold"), 0);
              EXPECT_GT(s.slot("timesummond1"), 0);
-             EXPECT_TRUE(s.quest(1).attribute("isok").as_bool());
+             EXPECT_FALSE(s.quest(1).attribute("isok").as_bool());
          }},
         {"quest claim", kToCity + kSummon + kToQuests + "tap 705 376\n" + kHold,
          [](const Saves& s) { return s.quest(1).attribute("isget").as_bool(); },
@@ -295,7 +296,7 @@ TEST_F(SaveKillTest, KilledRightAfterEachKindOfSavePointTheFilesAgree) {
              EXPECT_GE(s.itemCount(110), 3);
              EXPECT_GE(s.itemCount(111), 3);
          }},
-        {"city close", kToCity + kSummon + "tap 200 150\nseconds 1\ntap 760 440\nseconds 2\nexpect-model 3\nback\n" + kHold,
+        {"city close", kToCity + kSummon + "tap 400 150\nseconds 1\ntap 760 440\nseconds 2\nexpect-model 3\nback\n" + kHold,
          // The city went once for the summoning screen, then for its close.
          [this](const Saves&) { return logCount("remove citymain game") == 2; },
          [](const Saves& s) {

@@ -214,11 +214,13 @@ void over::openStar() {
     }
 
     eng::logf("2c");
+    // A defeat lights no star, whatever the battle handed over.
+    const int lit = player->battleWon ? player->battleStars : 0;
     for (int i = 0; i < 3; ++i) {
         eng::Ptr<eng::Armature> star = eng::Armature::create("ui_star");
         star->setPosition(145.0f + 90.0f * static_cast<float>(i), 340);
         addChild(star, 10);
-        star->playIndex(i < player->battleStars ? 0 : 1);
+        star->playIndex(i < lit ? 0 : 1);
     }
 
     eng::logf("2d");
@@ -330,7 +332,7 @@ void over::onOpenGilf(int count) {
                     static_cast<int>(kChestAt[i].x), static_cast<int>(kChestAt[i].y));
         box->setDisabledImage(eng::Sprite::fromFrame("mvitem5.png"));
         box->setAnchor({0.5f, 0.5f});
-        box->icon = eng::Sprite::fromFrame("btmail.png");
+        box->icon = eng::Sprite::fromFrame("mvchest.png");
         box->icon->setPosition(37.5f, 37.5f);
         box->addChild(box->icon.get(), -5, kChestIconTag);
         box->setScale(0);
@@ -434,6 +436,13 @@ void over::menuBonusFinish() {
     moreButton_ = more.get();
     closeButton = close.get();
     menu->addChild(again);
+    // A host without a rating page gets no button that does nothing; Continue
+    // then stands alone in the middle.
+    if (!InterfaceJNI::canRate()) {
+        more->setVisible(false);
+        more->setEnabled(false);
+        again->setPosition(400, 110);
+    }
     menu->addChild(more);
     menu->addChild(close);
     addChild(menu, 50, kExitMenuTag);

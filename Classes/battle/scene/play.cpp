@@ -152,7 +152,9 @@ void play::endGame(bool won) {
 
 void play::updateEnd(float) {
     unscheduleAll();
-    // The battle stays under the result, frozen, until the result's curtain takes it.
+    // The battle stays under the result, frozen, until the result's curtain
+    // takes it; a new-hero popup still standing would show through the result.
+    closeHeroPopup();
     delegate->addModel(kResult, 0);
 }
 

@@ -177,6 +177,8 @@ void mapworld::menuAtkMapCallback(eng::Node*) {
     // Presses of the bar under the list would spend potions for nothing.
     if (skillBar) skillBar->setEnable(false);
     delegate->openSound(kClick);
+    // The new hero is granted already; its popup would stand over the list.
+    closeHeroPopup();
     eng::Ptr<OpenWorld> list = OpenWorld::create();
     list->setDelegate(this);
     list->setPlayer(player);

@@ -224,20 +224,23 @@ void opennapthe::removeGiftStrip() {
 }
 
 void opennapthe::openMenhgia() {
-    if (eng::Ptr<eng::Sprite> back = getSprite(kPanelTag, "bgform_leftct.png", 730, 240)) {
-        back->setScaleX(-1);
+    // The card values fill the strip between the card types and the right
+    // edge: the panel's frame, mirrored, is narrowed to it.
+    constexpr float kFrameWidth = 310, kWidth = 200, kCentreX = 800 - kWidth / 2;
+    if (eng::Ptr<eng::Sprite> back = getSprite(kPanelTag, "bgform_leftct.png", kCentreX, 240)) {
+        back->setScaleX(-kWidth / kFrameWidth);
         addChild(back, 50, kPanelTag);
     }
     eng::Ptr<eng::Sprite> panel = eng::Sprite::create();
-    panel->setContentSize({310, 480});
+    panel->setContentSize({kWidth, 480});
     panel->setAnchor({0.5f, 0.5f});
-    panel->setPosition(730, 240);
+    panel->setPosition(kCentreX, 240);
     addChild(panel, 70);
 
     addLabel(panel.get(), text(kTextPanelTitle), 15, 405, 10, 0)->setColor(kYellow);
     int row = 1;
     for (const char* line : kDenominations) addLabel(panel.get(), line, 20, 395 - 30.0f * row++, 50, 10);
-    eng::Ptr<eng::Label> note = eng::Label::create(text(kTextPanelNote), kFont, 250);
+    eng::Ptr<eng::Label> note = eng::Label::create(text(kTextPanelNote), kFont, kWidth - 30);
     note->setColor(kRed);
     note->setPosition(20 + note->contentSize().w / 2, 395 - 30.0f * row - 23);
     panel->addChild(note, 50, 10);

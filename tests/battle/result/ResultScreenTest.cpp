@@ -262,14 +262,15 @@ TEST_F(ResultTest, StarsAndChestsFollowTheOutcome) {
     struct Case {
         const char* name;
         bool won;
-        int mode, stars;
+        int mode, stars, lit;
         int chests, win, lost;
     };
+    // A lost battle hands over one star; the result lights none.
     const Case cases[] = {
-        {"won campaign", true, 0, 3, 3, 1, 0},
-        {"lost campaign", false, 0, 1, 1, 0, 1},
-        {"won challenge: no win counted", true, 2, 3, 3, 0, 0},
-        {"lost challenge", false, 2, 1, 0, 0, 1},
+        {"won campaign", true, 0, 3, 3, 3, 1, 0},
+        {"lost campaign", false, 0, 1, 0, 1, 0, 1},
+        {"won challenge: no win counted", true, 2, 3, 3, 3, 0, 0},
+        {"lost challenge", false, 2, 1, 0, 0, 0, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -288,7 +289,13 @@ TEST_F(ResultTest, StarsAndChestsFollowTheOutcome) {
                 lit += a->movementIndex() == 0;
             }
         EXPECT_EQ(stars, 3);
-        EXPECT_EQ(lit, c.stars);
+        EXPECT_EQ(lit, c.lit);
+        // Every chest shows a chest, opened or not.
+        for (int i = 0; i < over::kChests; ++i) {
+            auto* icon = dynamic_cast<eng::Sprite*>(r->chest(i)->childByTag(over::kChestIconTag));
+            ASSERT_NE(icon, nullptr);
+            EXPECT_EQ(icon->frameName(), "mvchest.png") << i;
+        }
         EXPECT_EQ(r->chestsRemaining(), c.chests);
         EXPECT_EQ(character().win, c.win);
         EXPECT_EQ(character().lost, c.lost);
@@ -479,6 +486,18 @@ TEST_F(ResultTest, MoreSavesAndAsksForTheRatingPageAndStays) {
     ASSERT_FALSE(host.calls.empty());
     EXPECT_EQ(host.calls.back(), "postRa");
     EXPECT_EQ(result(), r);
+
+    // A host without a rating page (the desktop) gets no More button to press.
+    control->removeModel(31);
+    host.ratingPage = false;
+    r = open();
+    ASSERT_NE(r->moreButton(), nullptr);
+    EXPECT_FALSE(r->moreButton()->visible());
+    const size_t calls = host.calls.size();
+    tapNode(r->moreButton());
+    EXPECT_EQ(host.calls.size(), calls);
+    EXPECT_TRUE(r->againButton()->visible());
+    EXPECT_EQ(r->againButton()->position().x, 400);
 }
 
 }  // namespace

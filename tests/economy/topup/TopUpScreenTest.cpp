@@ -41,6 +41,29 @@ TEST_F(TopUpTest, OpensWithTheFirstCardTypeChosenAndTheGiftStripWhileNoTopUpCoun
     EXPECT_EQ(s->childByTag(opennapthe::kGiftCellTag), nullptr);
 }
 
+// The card values and their panel lie on the 800 x 480 screen, right of the card types.
+TEST_F(TopUpTest, TheCardValuesPanelIsOnScreen) {
+    opennapthe* s = open();
+    ASSERT_NE(s, nullptr);
+    auto inside = [](const eng::Rect& r) { return r.x >= 0 && r.y >= 0 && r.x + r.w <= 800 && r.y + r.h <= 480; };
+    eng::Node* panel = s->childByTag(opennapthe::kPanelTag);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(inside(panel->worldBoundingBox()));
+    int values = 0;
+    s->find([&](eng::Node* n) {
+        if (auto* l = dynamic_cast<eng::Label*>(n); l && !l->text().empty()) {
+            EXPECT_TRUE(inside(l->worldBoundingBox())) << l->text();
+            values += l->text().find("K=") != std::string::npos;
+        }
+        return false;
+    });
+    EXPECT_EQ(values, 6);
+    for (int t = 1; t <= 6; ++t) {
+        const eng::Rect item = s->typeItem(t)->worldBoundingBox();
+        EXPECT_LE(item.x + item.w, panel->worldBoundingBox().x) << t;
+    }
+}
+
 TEST_F(TopUpTest, TappingACardTypeSwitchesTheChoiceAndTheChosenOneIsInert) {
     opennapthe* s = open();
     eng::Stage::get().tapNode(s->typeItem(4));
