@@ -122,7 +122,7 @@ public:
         eng::Stage& stage = eng::Stage::get();
         eng::Scene& scene = *stage.runningScene();
         const long quads = renderer_->quadsDrawn(), culled = renderer_->nodesCulled();
-        const long clips = renderer_->pictureClipsDrawn();
+        const long clips = renderer_->pictureClipsDrawn(), kept = renderer_->keptCopies();
         const double start = threadSeconds();
         for (auto _ : state) {
             if (before) before();
@@ -134,6 +134,7 @@ public:
         state.counters["budget%"] = seconds / n / kFrameSeconds * 100.0;
         state.counters["quads"] = static_cast<double>(renderer_->quadsDrawn() - quads) / n;
         state.counters["culled"] = static_cast<double>(renderer_->nodesCulled() - culled) / n;
+        state.counters["kept"] = static_cast<double>(renderer_->keptCopies() - kept) / n;
         state.counters["maskclips"] = static_cast<double>(renderer_->pictureClipsDrawn() - clips) / n;
         if (renderer_->placeholdersDrawn() != 0) state.SkipWithError("placeholder boxes were drawn");
     }

@@ -320,6 +320,8 @@ void TileMap::adopt(const std::string& path, bool ok, TileMapData data) {
     path_ = path;
     loaded_ = ok;
     data_ = std::move(data);
+    static uint64_t revisions = 0;
+    revision_ = ++revisions;
     setContentSize({static_cast<float>(data_.width * data_.tileWidth), static_cast<float>(data_.height * data_.tileHeight)});
 }
 

@@ -91,6 +91,9 @@ public:
     const TileLayer* layerNamed(const std::string& name) const { return data_.layer(name); }
     Size mapSizeInTiles() const { return {static_cast<float>(data_.width), static_cast<float>(data_.height)}; }
     Size tileSize() const { return {static_cast<float>(data_.tileWidth), static_cast<float>(data_.tileHeight)}; }
+    // Differs between any two maps' contents, and changes whenever this
+    // node's data is replaced: what a drawer may key a kept picture of the map by.
+    uint64_t revision() const { return revision_; }
 
     std::string className() const override { return "TileMap"; }
     std::string detail() const override { return path_; }
@@ -100,6 +103,7 @@ private:
     TileMapData data_;
     std::string path_;
     bool loaded_ = false;
+    uint64_t revision_ = 0;
 };
 
 }  // namespace eng

@@ -72,7 +72,22 @@ SdlRenderer::~SdlRenderer() {
         if (m) SDL_DestroyTexture(m);
     for (SDL_Texture* t : scratch_) SDL_DestroyTexture(t);
     for (Scaled& e : scaledOrder_) SDL_DestroyTexture(e.tex);
+    dropKept();
     if (frame_) SDL_DestroyTexture(frame_);
+}
+
+void SdlRenderer::dropKept() {
+    for (Kept& k : kept_)
+        if (k.tex) SDL_DestroyTexture(k.tex);
+    kept_.clear();
+    keptSeen_.clear();
+    if (keptCanvas_) SDL_DestroyTexture(keptCanvas_);
+    keptCanvas_ = nullptr;
+}
+
+void SdlRenderer::setKeepsPictures(bool on) {
+    keeps_ = on;
+    if (!on) dropKept();
 }
 
 Rgb SdlRenderer::placeholderColour(const std::string& name) {
@@ -169,6 +184,7 @@ void SdlRenderer::drawScene(Scene* scene) {
         frame_ = nullptr;
         for (SDL_Texture* t : scratch_) SDL_DestroyTexture(t);
         scratch_.clear();
+        dropKept();
     }
     if (!frame_ && SDL_RenderTargetSupported(r_) && ow > 0 && oh > 0) {
         frame_ = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, ow, oh);
@@ -217,6 +233,106 @@ Rect SdlRenderer::visibleRect() const {
     if (sx_ <= 0 || sy_ <= 0) return {};
     const float w = static_cast<float>(p.w) / sx_, h = static_cast<float>(p.h) / sy_;
     return {static_cast<float>(p.x + offX_) / sx_, windowH_ - static_cast<float>(p.y + offY_) / sy_ - h, w, h};
+}
+
+void SdlRenderer::drawKept(uint64_t key, const std::function<void()>& paint) {
+    // Only straight into the frame: a picture clip paints elsewhere at an offset.
+    if (!keeps_ || !frame_ || SDL_GetRenderTarget(r_) != frame_ || offX_ != 0 || offY_ != 0) {
+        paint();
+        return;
+    }
+    PixelRect v = clipped_ ? clipNow_ : PixelRect{0, 0, frameW_, frameH_};
+    const int x0 = std::max(v.x, 0), y0 = std::max(v.y, 0);
+    const int x1 = std::min(v.x + v.w, frameW_), y1 = std::min(v.y + v.h, frameH_);
+    v = {x0, y0, x1 - x0, y1 - y0};
+    if (v.w <= 0 || v.h <= 0) return;  // nothing of it shows
+    auto sameView = [&](const Kept& k) {
+        return k.key == key && k.view.x == v.x && k.view.y == v.y && k.view.w == v.w && k.view.h == v.h;
+    };
+    const SDL_Rect area{v.x, v.y, v.w, v.h};
+    auto copy = [&](const Kept& k) {
+        SDL_SetTextureBlendMode(k.tex, k.use == KeptUse::Copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetTextureColorMod(k.tex, 255, 255, 255);
+        SDL_SetTextureAlphaMod(k.tex, 255);
+        SDL_RenderCopy(r_, k.tex, &area, &area);
+        ++quads_;
+        ++keptCopies_;
+    };
+    auto kept = std::find_if(kept_.begin(), kept_.end(), sameView);
+    if (kept != kept_.end()) {
+        kept->used = frameNumber_;
+        if (kept->use == KeptUse::Paint) paint();
+        else copy(*kept);
+        return;
+    }
+    // A key asked for once (a map scrolling) is painted as it is: keeping it would cost more.
+    auto seen = std::find_if(keptSeen_.begin(), keptSeen_.end(), sameView);
+    const bool again = seen != keptSeen_.end() && seen->used == frameNumber_ - 1;
+    std::erase_if(keptSeen_, [&](const Kept& k) { return k.used < frameNumber_ - 1 || sameView(k); });
+    if (!again) {
+        keptSeen_.push_back({key, v, nullptr, KeptUse::Paint, frameNumber_});
+        paint();
+        return;
+    }
+    Kept k{key, v, nullptr, KeptUse::Paint, frameNumber_};
+    if (kept_.size() >= kKeptMax) {
+        auto oldest = std::min_element(kept_.begin(), kept_.end(),
+                                       [](const Kept& a, const Kept& b) { return a.used < b.used; });
+        k.tex = oldest->tex;
+        kept_.erase(oldest);
+    }
+    if (!k.tex) k.tex = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, frameW_, frameH_);
+    if (!keptCanvas_)
+        keptCanvas_ = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, frameW_, frameH_);
+    if (!k.tex || !keptCanvas_) {
+        if (k.tex) SDL_DestroyTexture(k.tex);
+        paint();
+        return;
+    }
+    // Painted under the same clip over a clear ground and over an opaque white
+    // one. Blending is monotonic in what lies under, so a pixel that comes out
+    // the same over both comes out the same over anything: over the frame too.
+    // A pixel left clear over the clear ground was not painted at all.
+    const bool wasClipped = clipped_;
+    const PixelRect clipWas = clipNow_;
+    const size_t n = static_cast<size_t>(v.w) * static_cast<size_t>(v.h);
+    keptPixels_.resize(2 * n);
+    bool read = true;
+    for (int pass = 0; pass < 2 && read; ++pass) {
+        SDL_SetRenderTarget(r_, keptCanvas_);
+        applyClip(&v);
+        SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
+        const uint8_t ground = pass == 0 ? 0 : 255;
+        SDL_SetRenderDrawColor(r_, ground, ground, ground, ground);
+        SDL_RenderFillRect(r_, &area);
+        SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+        paint();
+        read = SDL_RenderReadPixels(r_, &area, SDL_PIXELFORMAT_ARGB8888, keptPixels_.data() + pass * n, v.w * 4) == 0;
+    }
+    bool same = read, sameOrClear = read;
+    for (size_t i = 0; i < n && (same || sameOrClear); ++i) {
+        uint32_t& overClear = keptPixels_[i];
+        const uint32_t overWhite = keptPixels_[n + i];
+        if ((overClear & 0xFFFFFFu) == (overWhite & 0xFFFFFFu)) {
+            // The alpha the frame gets: it is opaque everywhere before anything is drawn.
+            overClear = overWhite;
+            if (overWhite >> 24 != 255) sameOrClear = false;  // a blended copy would blend it
+        } else {
+            same = false;
+            if (overClear >> 24 != 0) sameOrClear = false;
+        }
+    }
+    if (!same) {  // then the clear pixels stay clear and the others are opaque
+        for (size_t i = 0; i < n && sameOrClear; ++i)
+            if (keptPixels_[i] >> 24 == 0) keptPixels_[i] = 0;
+    }
+    k.use = same ? KeptUse::Copy : sameOrClear ? KeptUse::Blend : KeptUse::Paint;
+    if (k.use != KeptUse::Paint) SDL_UpdateTexture(k.tex, &area, keptPixels_.data(), v.w * 4);
+    SDL_SetRenderTarget(r_, frame_);
+    applyClip(wasClipped ? &clipWas : nullptr);
+    kept_.push_back(k);
+    if (k.use == KeptUse::Paint) paint();
+    else copy(k);
 }
 
 bool SdlRenderer::offView(Node& node) const {

@@ -40,6 +40,14 @@ public:
     // The part of the window that can be drawn on now (the clip, else the
     // whole window), in window points; what lies outside need not be drawn.
     virtual Rect visibleRect() const = 0;
+    // Draws what `paint` draws. A renderer may instead copy a picture of it
+    // kept from an earlier frame asked with the same `key` and the same view,
+    // where that copy gives the same pixels; so what `paint` draws must
+    // depend on nothing but `key` and the view.
+    virtual void drawKept(uint64_t key, const std::function<void()>& paint) {
+        (void)key;
+        paint();
+    }
 };
 
 // An RGBA picture, rows from the top.
@@ -68,6 +76,11 @@ bool savePng(const Image& image, const std::string& path);
 // software renderer a see-through picture drawn unrotated at the same scale
 // in two frames running is scaled once into a cached texture (least recently
 // used out past the budget) and copied from there, with the same pixels.
+// Content drawn through `drawKept` (the tile layers of a map) that was asked
+// for with the same key and view in two frames running is painted once into
+// a picture of its own and copied from then on, where that copy gives what
+// painting it over the frame would (every pixel hides what lies under it, or
+// every pixel does so or is left unpainted); otherwise it is painted every frame.
 class SdlRenderer : public Renderer, public Canvas {
 public:
     explicit SdlRenderer(SdlWindow& window);
@@ -112,12 +125,17 @@ public:
     size_t scaledBytes() const { return scaledBytes_; }
     void setScaledBudget(size_t bytes);
     static constexpr size_t kScaledBudget = 32u << 20;
+    // Kept pictures copied instead of painted since the renderer was made;
+    // keeping can be switched off (then `drawKept` always paints).
+    long keptCopies() const { return keptCopies_; }
+    void setKeepsPictures(bool on);
 
     // ---- Canvas -----------------------------------------------------------------
     void drawImage(const std::string& page, Rect src, Rect dst, const Affine& toWindow, uint8_t opacity,
                    Rgb tint = {}, bool flipX = false, bool flipY = false) override;
     void fillRect(Rect dst, const Affine& toWindow, Rgb colour, uint8_t opacity) override;
     Rect visibleRect() const override;
+    void drawKept(uint64_t key, const std::function<void()>& paint) override;
 
 private:
     struct PixelRect {
@@ -211,6 +229,24 @@ private:
     int framesSkipped_ = 0;
     long framesDrawn_ = 0;
     std::set<std::string> placeholderNames_;
+    // Pictures kept by `drawKept`: frame-sized, at most kKeptMax, the
+    // least recently used one given to a new key.
+    enum class KeptUse { Paint, Copy, Blend };
+    struct Kept {
+        uint64_t key = 0;
+        PixelRect view;
+        SDL_Texture* tex = nullptr;
+        KeptUse use = KeptUse::Paint;
+        long used = 0;  // frame last asked for
+    };
+    static constexpr size_t kKeptMax = 4;
+    bool keeps_ = true;
+    std::vector<Kept> kept_;
+    std::vector<Kept> keptSeen_;  // candidates, by the frame last asked for
+    SDL_Texture* keptCanvas_ = nullptr;  // where they are painted, frame-sized
+    std::vector<uint32_t> keptPixels_;
+    long keptCopies_ = 0;
+    void dropKept();
 };
 
 }  // namespace eng

@@ -90,11 +90,24 @@ SdlRenderer::NodeDrawer tileMapDrawer() {
         const Affine toWindow = map->worldTransform();
         const CellRange cells = visibleCells(map->data(), toWindow, canvas.visibleRect());
         if (cells.x0 >= cells.x1 || cells.y0 >= cells.y1) return true;
-        for (const TileLayer& layer : map->data().layers) {
-            if (!layer.visible || layer.opacity <= 0) continue;
-            const float o = static_cast<float>(map->opacity()) * std::min(1.0f, layer.opacity);
-            drawLayer(map->data(), layer, cells, canvas, toWindow, static_cast<uint8_t>(o));
-        }
+        // The layers' pixels depend on the map's data, its place and its opacity.
+        uint64_t key = 1469598103934665603ull;
+        auto mix = [&key](const void* p, size_t n) {
+            const auto* b = static_cast<const unsigned char*>(p);
+            for (size_t i = 0; i < n; ++i) key = (key ^ b[i]) * 1099511628211ull;
+        };
+        const uint64_t revision = map->revision();
+        const uint8_t opacity = map->opacity();
+        mix(&revision, sizeof revision);
+        mix(&toWindow, sizeof toWindow);
+        mix(&opacity, sizeof opacity);
+        canvas.drawKept(key, [&] {
+            for (const TileLayer& layer : map->data().layers) {
+                if (!layer.visible || layer.opacity <= 0) continue;
+                const float o = static_cast<float>(opacity) * std::min(1.0f, layer.opacity);
+                drawLayer(map->data(), layer, cells, canvas, toWindow, static_cast<uint8_t>(o));
+            }
+        });
         return true;
     };
 }

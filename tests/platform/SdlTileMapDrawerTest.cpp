@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 
 #include "engine/Stage.h"
@@ -129,6 +130,7 @@ TEST(SdlTileMapDrawer, DrawsOnlyTheTilesThatReachIntoTheView) {
  <layer name="Ground" width=")" + side + R"(" height=")" + side + R"("><data encoding="csv">)" + cells +
                             R"(</data></layer>
 </map>)";
+    renderer->setKeepsPictures(false);  // the tiles painted every frame, each counted
     Ptr<TileMap> map = TileMap::fromMemory("big.tmx", tmx);
     ASSERT_TRUE(map->loaded());
     Ptr<Scene> scene = Scene::create();
@@ -158,6 +160,116 @@ TEST(SdlTileMapDrawer, DrawsOnlyTheTilesThatReachIntoTheView) {
         EXPECT_TRUE(near(got, c.want)) << c.what << ": " << str(got);
         // About half of the 21 x 13 cells in view hold a tile; far fewer than the map's 20,000.
         EXPECT_LT(renderer->quadsDrawn() - before, 300) << c.what;
+    }
+    renderer.reset();
+    window.reset();
+    Stage::get().shutdown();
+}
+
+// How many pixels of two pictures differ; -1 when their sizes do.
+long differingPixels(const Image& a, const Image& b) {
+    if (a.width != b.width || a.height != b.height) return -1;
+    long n = 0;
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x) n += a.at(x, y) == b.at(x, y) ? 0 : 1;
+    return n;
+}
+
+// A map's layers drawn twice running at one place are kept as a picture and
+// copied from then on where that gives the same pixels as painting them over
+// the frame: an opaque ground, or tiles that are opaque or clear. A
+// see-through tile straight on what lies under the map is painted every
+// frame. Moving the map, fading it or putting another map in its place draws
+// it anew.
+TEST(SdlTileMapDrawer, KeptLayersShowTheSamePixelsAsPaintedOnes) {
+    platformtest::useDummyDrivers();
+    Stage::get().reset({kW, kH});
+    platformtest::TempDir dir;
+    platformtest::useAssetDir(dir.path());
+    std::string error;
+    auto window = SdlWindow::open({kW, kH, "test", true}, error);
+    ASSERT_TRUE(window) << error;
+    auto renderer = std::make_unique<SdlRenderer>(*window);
+    renderer->setClearColour({90, 60, 30});  // what lies under the map
+    // Tile 1 opaque, a gradient; tile 2 a see-through blue (alpha 128) with a clear corner.
+    Image page;
+    page.width = 20;
+    page.height = 10;
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 20; ++x) {
+            if (x < 10) page.rgba.insert(page.rgba.end(), {static_cast<uint8_t>(40 + x * 20), static_cast<uint8_t>(200 - y * 15), 70, 255});
+            else page.rgba.insert(page.rgba.end(), {20, 40, 250, static_cast<uint8_t>(x < 13 && y < 3 ? 0 : 128)});
+        }
+    ASSERT_TRUE(savePng(page, dir.file("tiles.png")));
+    // 24 x 14 cells of 10 px: larger than the 200 x 120 window.
+    auto tmx = [](const std::function<int(int, int)>& ground, const std::function<int(int, int)>& over) {
+        auto layer = [](const char* name, const std::function<int(int, int)>& gid) {
+            std::string cells;
+            for (int ty = 0; ty < 14; ++ty)
+                for (int tx = 0; tx < 24; ++tx) cells += std::to_string(gid(tx, ty)) + (tx == 23 && ty == 13 ? "" : ",");
+            return std::string(R"( <layer name=")") + name + R"(" width="24" height="14"><data encoding="csv">)" +
+                   cells + "</data></layer>\n";
+        };
+        return std::string(R"(<map orientation="orthogonal" width="24" height="14" tilewidth="10" tileheight="10">
+ <tileset firstgid="1" name="t" tilewidth="10" tileheight="10" tilecount="2" columns="2">
+  <image source="tiles.png" width="20" height="10"/></tileset>
+)") + layer("Ground", ground) + layer("Over", over) + "</map>";
+    };
+    auto ground = [](int, int) { return 1; };
+    auto holes = [](int tx, int ty) { return (tx + ty) % 3 ? 1 : 0; };
+    auto seeThrough = [](int tx, int ty) { return (tx * ty) % 4 ? 1 : 2; };
+    auto scattered = [](int tx, int ty) { return (tx + 2 * ty) % 5 ? 0 : 2; };
+    auto none = [](int, int) { return 0; };
+    struct Case {
+        const char* what;
+        std::function<int(int, int)> ground, over;
+        bool kept;
+    } cases[] = {
+        {"an opaque ground under see-through tiles", ground, scattered, true},
+        {"a ground with holes, nothing see-through", holes, none, true},
+        {"see-through tiles straight on what lies under the map", seeThrough, scattered, false},
+    };
+    Ptr<Scene> scene = Scene::create();
+    Stage::get().run(scene);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Ptr<TileMap> map = TileMap::fromMemory("map.tmx", tmx(c.ground, c.over));
+        ASSERT_TRUE(map->loaded());
+        map->setPosition(-13, -9);
+        scene->addChild(map);
+        // The plain picture, then the same with keeping on (the third frame copies).
+        auto plainAndKept = [&](const char* step, bool keeps) {
+            renderer->setKeepsPictures(false);
+            const Image plain = renderer->readPixels();
+            renderer->setKeepsPictures(true);
+            renderer->readPixels();
+            renderer->readPixels();
+            const long copies = renderer->keptCopies();
+            const Image kept = renderer->readPixels();
+            EXPECT_EQ(differingPixels(plain, kept), 0) << step;
+            EXPECT_EQ(renderer->keptCopies() - copies, keeps ? 1 : 0) << step;
+        };
+        plainAndKept("at rest", c.kept);
+        // A change shows at once, in the very next frame after a kept one.
+        auto changed = [&](const char* step, const std::function<void()>& change, bool keeps) {
+            change();
+            const Image next = renderer->readPixels();
+            renderer->setKeepsPictures(false);
+            EXPECT_EQ(differingPixels(renderer->readPixels(), next), 0) << step;
+            renderer->setKeepsPictures(true);
+            plainAndKept(step, keeps);
+        };
+        changed("moved", [&] { map->setPosition(-7, -4); }, c.kept);
+        // Faded, every pixel shows something of what lies under it.
+        changed("faded", [&] { map->setOpacity(128); }, false);
+        Ptr<TileMap> other = TileMap::fromMemory("map.tmx", tmx(holes, none));
+        changed("another map in its place", [&] {
+            other->setPosition(-7, -4);
+            scene->removeChild(map);
+            scene->addChild(other);
+            map = other;
+        }, true);
+        scene->removeChild(map);
     }
     renderer.reset();
     window.reset();
