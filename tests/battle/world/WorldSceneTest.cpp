@@ -337,6 +337,34 @@ TEST_F(WorldSceneTest, TheSceneStaysDisabledUnderTheListWhenTheNewHeroPopupClose
     EXPECT_TRUE(w->enabled);
 }
 
+TEST_F(WorldSceneTest, ALevelGainedInTheWorldOpensThatLevelsWorldsInTheList) {
+    // A slot saved at level 4: world 2 (from level 5) is still closed.
+    player().currentData->lv = mainHero->lv = 4;
+    mainHero->exp = control->getExp(4) - 1;
+    mapworld* w = runningWorld(1);
+    calm(w);
+    MonterObject* monster = addMonster(w);
+    harden(monster, 50);
+    monster->upc3 = monster->hp = 10;
+    put(monster, {1000, 700});
+    standingShot(w, 100, {1000, 700}, true, true, false);  // the character's shot kills it
+    frames(1);
+    ASSERT_EQ(mainHero->lv, 5);
+    ASSERT_EQ(player().currentData->lv, 4) << "nothing was saved yet";
+
+    auto* menu = w->childByTag(BattleScene::kMenuTag);
+    ASSERT_TRUE(menu);
+    eng::Stage::get().tapNode(menu->children()[1].get());  // the world-list button
+    OpenWorld* list = dynamic_cast<OpenWorld*>(w->childByTag(mapworld::kListTag));
+    ASSERT_TRUE(list);
+    EXPECT_TRUE(list->worldButtons.at(2)->enabled()) << "world 2 opens at level 5";
+    EXPECT_FALSE(list->worldButtons.at(3)->enabled()) << "world 3 still needs level 10";
+    // The list's own refresh keeps it open.
+    player().worlds.atInt(2)->timetype = kNow;
+    wait(1.05);
+    EXPECT_TRUE(list->worldButtons.at(2)->enabled());
+}
+
 // ---- death ------------------------------------------------------------------------------------------
 
 TEST_F(WorldSceneTest, DeathByAMonsterCostsFivePercentAndLeavesForTheCity) {
