@@ -71,7 +71,7 @@ public:
     // Builds the battle; the argument is the derived scene's (the world id).
     virtual void setWorld(int argument);
     // End of the opening fade: input on, both steps scheduled, then startFight.
-    void updateBegin(eng::Node* mask);
+    virtual void updateBegin(eng::Node* mask);
     // 1 rewrites the gold label, 3 the level label; anything else nothing.
     void setModel(int which);
 
