@@ -181,11 +181,14 @@ void BattleScene::markDoubleExp() {
 }
 
 void BattleScene::buildWaveGauge() {
-    battleState->waveCount = kWaves;
+    // A fight of fewer waves fills the gauge in fewer steps: one star per
+    // wave, at that wave's share of the gauge's width.
+    const int waves = std::clamp(battleState->waveCount, 1, kWaves);
+    constexpr float kWidth = 116;
     eng::Ptr<RuneClass> gauge =
-        bar("mvbarhpct.png", "mvbarstepactive.png", "mvbarhpdis.png", 116, 19, 720, 370, kWaves, 0);
-    const float starX[kWaves] = {38.67f, 77.33f, 116};
-    for (int i = 0; i < kWaves; ++i) addSprite(*gauge, "mvstarsmall_dis.png", {starX[i], 9.5f}, 35, kWaveGaugeTag + i);
+        bar("mvbarhpct.png", "mvbarstepactive.png", "mvbarhpdis.png", int(kWidth), 19, 720, 370, waves, 0);
+    for (int i = 1; i <= waves; ++i)
+        addSprite(*gauge, "mvstarsmall_dis.png", {kWidth * float(i) / float(waves), 9.5f}, 35, kWaveGaugeTag - 1 + i);
     addChild(gauge, 50, kWaveGaugeTag);
 }
 

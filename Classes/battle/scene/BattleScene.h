@@ -184,6 +184,8 @@ protected:
     void placeCamera();
     void buildState();
     void markDoubleExp();
+    // The gauge of battleState's waveCount waves (one to three stars; tag
+    // 66 + N is wave N's star).
     virtual void buildWaveGauge();
     virtual void addOpeningTips() {}       // right after the message lines
     void buildControls();

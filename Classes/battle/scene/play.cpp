@@ -32,10 +32,10 @@ void play::setPlayer(PlayerClass* p) {
 }
 
 void play::buildWaveGauge() {
-    BattleScene::buildWaveGauge();
     int highest = 0;
     for (int i = 0; i < player->enemyTeam.count(); ++i) highest = std::max(highest, player->enemyTeam.atInt(i)->wait);
     battleState->waveCount = highest;
+    BattleScene::buildWaveGauge();
 }
 
 void play::buildMenu() {

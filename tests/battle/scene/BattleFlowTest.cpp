@@ -136,6 +136,21 @@ TEST_F(FlowTest, WavesEnterByWaitSkipEmptyOnesAndTheLastKillWins) {
                 EXPECT_FALSE(starLit(b, skipped)) << skipped;
             }
         }
+        // The gauge counts the fight's own waves and is full at the win.
+        auto* gauge = dynamic_cast<RuneClass*>(b->childByTag(BattleScene::kWaveGaugeTag));
+        ASSERT_TRUE(gauge);
+        EXPECT_EQ(gauge->max, c.waveCount);
+        EXPECT_EQ(gauge->value, gauge->max);
+        int stars = 0;
+        for (const auto& child : gauge->children()) {
+            auto* star = dynamic_cast<eng::Sprite*>(child.get());
+            stars += star && star->frameName().rfind("mvstarsmall", 0) == 0;
+        }
+        EXPECT_EQ(stars, c.waveCount) << "one star per wave";
+        auto* last = gauge->childByTag(66 + c.waveCount);
+        ASSERT_TRUE(last);
+        EXPECT_FLOAT_EQ(last->position().x, 116) << "the last wave's star ends the gauge";
+        EXPECT_TRUE(starLit(b, c.waveCount));
         wait(play::kEndDelay);
         EXPECT_NE(probe(31), nullptr);
     }
