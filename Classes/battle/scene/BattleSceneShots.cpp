@@ -38,7 +38,12 @@ bool BattleScene::flyShots(bool playerSide) {
     const int n = shots.count();
     for (int i = 0; i < n && i < shots.count(); ++i) {
         currentShot = shots.atInt(i);
-        if (!(playerSide ? flyPlayerShot(currentShot) : flyFoeShot(currentShot))) return false;
+        if (!(playerSide ? flyPlayerShot(currentShot) : flyFoeShot(currentShot))) {
+            // The shot that ended the step goes too: a scene that keeps
+            // running (the world under its list) would meet it again.
+            dropShots(shots);
+            return false;
+        }
     }
     dropShots(shots);
     return true;
@@ -105,7 +110,7 @@ bool BattleScene::flyPlayerShot(FireObject* shot) {
 
     if (shot->hitsHero) {
         MonterObject* character = f.mainUnit;
-        if (character && box.contains(character->position())) {
+        if (character && !characterFallen_ && box.contains(character->position())) {
             hitShot(shot);
             updateHp(-shot->damage);
             if (character->hp <= 0) {
@@ -127,7 +132,7 @@ bool BattleScene::flyPlayerShot(FireObject* shot) {
             continue;
         }
         eng::Ptr<MonterObject> keep(foe);
-        if (shot->byPlayer) {
+        if (shot->byPlayer && !characterFallen_) {
             updateExp(int(float(foe->lv * 5) + r01() * 5));
             updateItem(foe);
         }
@@ -146,6 +151,7 @@ bool BattleScene::flyFoeShot(FireObject* shot) {
     const eng::Rect box = shot->boundingBox();
     for (int i = 0; i < f.heroUnits.count(); ++i) {
         MonterObject* unit = f.heroUnits.atInt(i);
+        if (unit == f.mainUnit && characterFallen_) continue;
         if (!box.contains(unit->position())) continue;
         hitShot(shot);
         const bool character = unit->unitKind == kManual || unit->unitKind == kAuto;

@@ -107,6 +107,7 @@ void BattleScene::tickBuffTimer(MonterObject* unit) {
 BattleScene::Outcome BattleScene::stepHeroUnit(MonterObject* unit) {
     MapClassPlay& f = *battlefield;
     currentUnit = unit;
+    if (unit == f.mainUnit && characterFallen_) return Outcome::Go;
     if (unit->unitKind == kRival && --unit->lifetime < 0) {
         removeHeroSide(unit);
         return Outcome::EndPass;
@@ -134,7 +135,7 @@ BattleScene::Outcome BattleScene::stepHeroUnit(MonterObject* unit) {
             candidate = f.heroUnits.atInt(i);
             if (candidate->hostile) nearer(unit, candidate, target, best);
         }
-    } else if (unit->hostile && f.mainUnit) {
+    } else if (unit->hostile && f.mainUnit && !characterFallen_) {
         candidate = f.mainUnit;
         nearer(unit, candidate, target, best);
     }
@@ -253,8 +254,9 @@ bool BattleScene::stepFoe(MonterObject* unit) {
     float best = 0;
     for (int i = 0; i < f.heroUnits.count(); ++i) {
         candidate = f.heroUnits.atInt(i);
-        nearer(unit, candidate, target, best);
+        if (candidate != f.mainUnit || !characterFallen_) nearer(unit, candidate, target, best);
     }
+    if (!target) return true;  // only the fallen character is left
     if (unit->marked || distance(unit, target) > float(unit->upc6)) chase(unit, target);
     else if (battleState->foeShots.count() <= kFoeShotCap) attackAsFoe(unit, target);
     return true;
@@ -290,6 +292,7 @@ void BattleScene::removeHeroSide(MonterObject* unit) {
 }
 
 void BattleScene::characterDies(bool byHero) {
+    characterFallen_ = true;
     const int percent = byHero ? 10 : 5;
     if (byHero) delegate->openSound(kDieSound);
     updateExp(-(delegate->getExp(mainHero->lv) * percent / 100));

@@ -431,4 +431,45 @@ TEST_F(WorldSceneTest, ADeathUnderTheWorldListIsPaidOnceAndLeavesWhenTheListAnsw
     }
 }
 
+TEST_F(WorldSceneTest, AfterADeathUnderTheListTheShotsFlyOnAndTheFallenCharacterEarnsNothing) {
+    mapworld* w = runningWorld(1);
+    calm(w);
+    MonterObject* character = field(w).mainUnit;
+    w->menuAutoCallback(nullptr);  // the character fights by itself
+    ASSERT_EQ(character->unitKind, 1);
+    OpenWorld* list = openList(w);
+    ASSERT_TRUE(list);
+    character->upc3 = character->hp = 40;
+    put(character, {1000, 700});
+    // A weak monster within the character's reach.
+    MonterObject* monster = addMonster(w);
+    harden(monster, 50);
+    monster->upc3 = monster->hp = 10;
+    put(monster, {1060, 700});
+
+    FireObject* killer = standingShot(w, 60, {1000, 700}, false, false, false);
+    FireObject* flying = w->addFire(0, 1, 5, {400, 400}, 0, false, false, 600, 4, false, false, false);
+    const eng::Ptr<FireObject> keepKiller(killer);
+    frames(1);
+    ASSERT_TRUE(w->dead());
+    EXPECT_FALSE(w->battleState->foeShots.contains(killer)) << "the killing shot leaves the list";
+    EXPECT_EQ(killer->parent(), nullptr);
+    const int exp = mainHero->exp;
+    const eng::Vec2 from = flying->position();
+    frames(1);
+    EXPECT_NE(flying->position(), from) << "a later foe shot still moves";
+
+    // A shot the character fired before it fell kills the monster: no experience.
+    const int level = mainHero->lv;
+    standingShot(w, 100, {1060, 700}, true, true, false);
+    frames(1);
+    EXPECT_EQ(field(w).foeUnits.indexOf(monster), -1) << "killed";
+    for (int i = 0; i < 120; ++i) frames(1);
+    EXPECT_EQ(mainHero->exp, exp);
+    EXPECT_EQ(mainHero->lv, level);
+    for (FireObject* shot : w->battleState->playerShots) EXPECT_FALSE(shot->byPlayer) << "the fallen character fires no more";
+    EXPECT_EQ(character->hp, 0);
+    EXPECT_EQ(scene15(), w) << "still waiting for the list";
+}
+
 }  // namespace
