@@ -295,7 +295,7 @@ void homedragon::actionDelegate(int code, int value) {
         AppObject* row = foodList ? foodList->selected.get() : nullptr;
         if (item->count <= 0) {
             eng::Ptr<ItemObject> keep(item);
-            player->ownedItems.remove(item);
+            player->removeOwnedItem(item);
             if (foodList) {
                 if (row) foodList->items.remove(row);
                 foodList->setPro(false);

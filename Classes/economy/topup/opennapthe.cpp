@@ -1,3 +1,4 @@
+#include "Constants/Saturate.h"
 #include "economy/topup/opennapthe.h"
 
 #include <algorithm>
@@ -423,7 +424,7 @@ void opennapthe::grantGift() {
     };
     for (int id : kGiftNewItems) give(id);
     for (int id : kGiftStackedItems) {
-        if (ItemObject* owned = getItemById(id)) ++owned->count;
+        if (ItemObject* owned = getItemById(id)) stepUp(owned->count);
         else give(id);
     }
     if (eng::Ptr<HeroObject> hero = delegate ? delegate->getHero(Catalogue::hero(*player, kGiftHero)) : nullptr)

@@ -7,6 +7,7 @@
 #include "engine/Stage.h"
 #include "frame/records/PlayerClass.h"
 #include "frame/save/RowKeys.h"
+#include "frame/save/ValueRanges.h"
 
 namespace {
 
@@ -102,6 +103,11 @@ void appendInts(pugi::xml_node row, const R& r, const IntKey<R> (&keys)[N]) {
 template <class R, std::size_t N>
 void appendUints(pugi::xml_node row, const R& r, const UintKey<R> (&keys)[N]) {
     for (const auto& k : keys) row.append_attribute(k.key).set_value(static_cast<unsigned int>(r.*(k.field)));
+}
+
+// One line for a file that held numbers out of their range.
+void noteClamped(const std::string& path, int changed) {
+    if (changed > 0) eng::logf("%s: %d values out of range were brought into range", path.c_str(), changed);
 }
 
 std::string perCharacter(const char* pattern, int id) {
@@ -273,6 +279,7 @@ SaveDocument::State SaveFiles::readSlots(PlayerClass& player) {
         else eng::logf("the save-slot template %s cannot be read", kSlotTemplate);
     }
     long long topUps = 0;  // three ints: cannot overflow
+    int changed = 0;
     for (pugi::xml_node row : file.root(kRoot).children(kRow)) {
         eng::Ptr<DataObject> d = DataObject::create();
         if (!d) continue;
@@ -281,68 +288,86 @@ SaveDocument::State SaveFiles::readSlots(PlayerClass& player) {
         d->setName(row.attribute("name").as_string());
         d->isgiftnap = row.attribute("isgiftnap").as_bool();
         readUints(row, *d, kSlotUints);
+        changed += valueranges::clamp(*d);
         d->setRole(d->id == 1 ? "role_046" : d->id == 2 ? "role_062" : "role_049");
         topUps += d->countnapvl;
         player.characters.push(d);
     }
+    noteClamped(file.path, changed);
     player.adsOn = topUps <= 0;
     return state;
 }
 
 void SaveFiles::readHeroes(const SaveDocument& file, PlayerClass& player) {
+    int changed = 0;
     for (pugi::xml_node row : file.root(kRoot).children(kRow)) {
         eng::Ptr<HeroObject> h = HeroObject::create();
         if (!h) continue;
         readInts(row, *h, kHeroInts);
         readUints(row, *h, kHeroUints);
         h->count = row.attribute("count").as_int();
+        changed += valueranges::clamp(*h);
         player.ownedHeroes.push(h);
     }
+    changed += valueranges::giveInstanceIds(player.ownedHeroes);
+    noteClamped(file.path, changed);
 }
 
 void SaveFiles::readItems(const SaveDocument& file, PlayerClass& player) {
+    int changed = 0;
     for (pugi::xml_node row : file.root(kRoot).children(kRow)) {
         eng::Ptr<ItemObject> it = ItemObject::create();
         if (!it) continue;
         readInts(row, *it, kItemInts);
+        changed += valueranges::clamp(*it);
         player.ownedItems.push(it);
     }
+    noteClamped(file.path, changed);
 }
 
 void SaveFiles::readLevels(const SaveDocument& file, PlayerClass& player) {
     const char* key = nameKey(player.language);
+    int changed = 0;
     for (pugi::xml_node row : file.root(kLevelRoot).children(kRow)) {
         eng::Ptr<LevelObject> l = LevelObject::create();
         if (!l) continue;
         readInts(row, *l, kLevelReadInts);
         readInts(row, *l, kLevelInts);
         l->timegift = row.attribute("timegift").as_uint();
+        changed += valueranges::clamp(*l);
         l->setName(row.attribute(key).as_string());
         player.levels.push(l);
     }
+    noteClamped(file.path, changed);
 }
 
 void SaveFiles::readQuests(const SaveDocument& file, PlayerClass& player) {
     const char* key = nameKey(player.language);
+    int changed = 0;
     for (pugi::xml_node row : file.root(kRoot).children(kRow)) {
         eng::Ptr<QuestObject> q = QuestObject::create();
         if (!q) continue;
         readInts(row, *q, kQuestReadInts);
         q->isok = row.attribute("isok").as_bool();
         q->isget = row.attribute("isget").as_bool();
+        changed += valueranges::clamp(*q);
         q->setName(row.attribute(key).as_string());
         player.quests.push(q);
     }
+    noteClamped(file.path, changed);
 }
 
 void SaveFiles::readWorlds(const SaveDocument& file, PlayerClass& player) {
     const char* key = nameKey(player.language);
+    int changed = 0;
     for (pugi::xml_node row : file.root(kRoot).children(kRow)) {
         eng::Ptr<WorldObject> w = WorldObject::create();
         if (!w) continue;
         readInts(row, *w, kWorldReadInts);
         w->timetype = row.attribute("timetype").as_uint();
+        changed += valueranges::clamp(*w);
         w->setName(row.attribute(key).as_string());
         player.worlds.push(w);
     }
+    noteClamped(file.path, changed);
 }

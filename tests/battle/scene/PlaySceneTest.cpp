@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <fstream>
 #include <string>
@@ -216,6 +217,24 @@ TEST_F(BattleTest, ShotSkillWithoutATargetFliesAlongThePad) {
         EXPECT_EQ(s->parent(), f.container);
     }
     EXPECT_EQ(b->battleState->foeShots.count(), 0);
+}
+
+// Attack stats at the top of the int range: the shot without a target, plain
+// or with a skill, carries the top of the range instead of overflowing.
+TEST_F(BattleTest, AnAttackWithoutATargetAtTheTopOfTheRangeStaysThere) {
+    play* b = runningBattle();
+    ASSERT_TRUE(b);
+    b->battlefield->foeUnits.clear();
+    MonterObject* character = b->battlefield->mainUnit;
+    character->upc1 = INT_MAX;
+    character->upc2 = INT_MAX;
+    for (SkillObject* skill : {static_cast<SkillObject*>(nullptr), player().skillCatalogue.atInt(40)}) {
+        SCOPED_TRACE(skill ? "fan skill" : "plain attack");
+        b->battleState->playerShots.clear();
+        b->addSkill(character, skill);
+        ASSERT_FALSE(b->battleState->playerShots.empty());
+        for (FireObject* s : b->battleState->playerShots) EXPECT_EQ(s->damage, INT_MAX);
+    }
 }
 
 TEST_F(BattleTest, AttackAimsAtTheNearestFoeAndTheAvatarsFirstSkillFiresAPair) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 
 #include "Constants/Digest.h"
@@ -182,6 +183,26 @@ TEST_F(TopUpTest, AChargedCardCreditsOnceGrantsTheGiftAndSaves) {
     EXPECT_EQ(character().countnapvl, 9200);
     EXPECT_EQ(player().ownedHeroes.count(), 1);
     EXPECT_EQ(saves.back(), "data");
+}
+
+// The first gift adds one to a stack the player already holds; a stack at the
+// top of the int range stays there.
+TEST_F(TopUpTest, TheFirstGiftOnAStackAtTheTopOfTheRangeKeepsItThere) {
+    FakeGateway& gateway = fakeGateway();
+    configure();
+    eng::Ptr<ItemObject> stack = ItemObject::create();
+    stack->id = 43;
+    stack->itid = 500;
+    stack->count = INT_MAX;
+    stack->indexbag = 0;
+    player().ownedItems.push(stack.get());
+    open();
+    enter("12345", "67890");
+    send();
+    gateway.answer(kCharged50k);
+    eng::Stage::get().advanceFrames(1);
+    EXPECT_EQ(character().countnapvl, 3000);  // the gift was given
+    EXPECT_EQ(stack->count, INT_MAX);
 }
 
 TEST_F(TopUpTest, SmallAndUnknownCardsAreNotCountedAndEarnNoGift) {
