@@ -237,8 +237,12 @@ void loren::actionDelegate(int code, int value) {
     ItemObject* item = current_;
     const ItemObjectOpen* entry = entry_;
     if (!item || !entry) return;
-    if (value == kSell) sell(item, *entry);
-    else if (value == kPutIn) putIn(item, *entry);
+    if (value == kSell) {
+        sell(item, *entry);
+        if (delegate) delegate->saveAll();
+    } else if (value == kPutIn) {
+        putIn(item, *entry);
+    }
 }
 
 void loren::sell(ItemObject* item, const ItemObjectOpen& entry) {
@@ -402,7 +406,11 @@ void loren::menuRenCallback(eng::Node*) {
     if (r * static_cast<float>(bar_->max) >= static_cast<float>(bar_->value)) {
         updateAppItem(item);
         updateNgocItem();
-        if (delegate) delegate->openDialog(1, getText(kTextFailed), "");
+        // The gems are spent either way.
+        if (delegate) {
+            delegate->openDialog(1, getText(kTextFailed), "");
+            delegate->saveAll();
+        }
         return;
     }
 
@@ -422,6 +430,7 @@ void loren::menuRenCallback(eng::Node*) {
     if (delegate) {
         delegate->openDialog(1, getText(kTextForged), paneltext::plus(item->addition));
         delegate->openQuest(kForgeQuest);
+        delegate->saveAll();
     }
 }
 

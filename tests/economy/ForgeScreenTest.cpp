@@ -173,6 +173,7 @@ TEST_F(ForgeScreenTest, AForgeUsesTheGemsAndTheRollDecides) {
         ItemObject* g = gem(1, c.power);
         loren* f = openForge();
         ASSERT_TRUE(f);
+        saveSets.clear();
         putIn(f, sword);
         putIn(f, g);
         ASSERT_TRUE(f->forgeButton()->enabled());
@@ -203,7 +204,8 @@ TEST_F(ForgeScreenTest, AForgeUsesTheGemsAndTheRollDecides) {
                                                                    std::to_string(c.upc1 + 4));
         }
         EXPECT_FALSE(f->enabled);  // under the message box
-        EXPECT_TRUE(saves.empty());
+        // The gems are spent either way: the press is saved whole.
+        EXPECT_EQ(saveSets, RecordingSaves::Sets{RecordingSaves::whole()});
         control->removeChildByTag(100, true);
         control->removeModel(kForge);
     }

@@ -313,6 +313,8 @@ void homedragon::menuCloseCallback(eng::Node*) {
     GameplayDelegate* control = delegate;
     if (!control) return;
     control->openSound(kClick);
+    // Back in the bag before the close saves the items.
+    returnFood();
     control->addModel(3, 0);
     control->removeModel(model_);
 }

@@ -169,7 +169,9 @@ void play::endGame(bool won) {
 
 void play::updateEnd(float) {
     unscheduleAll();
-    // The battle stays under the result, frozen, until the result's curtain takes it.
+    // The battle stays under the result, frozen, until the result's curtain
+    // takes it; a new-hero popup still standing would show through the result.
+    closeHeroPopup();
     delegate->addModel(kResult, 0);
 }
 
@@ -220,9 +222,12 @@ void play::menuContCallback(eng::Node*) {
 void play::menuMoreCallback(eng::Node*) {
     if (leaving_) return;
     delegate->openSound(kClick);
-    delegate->saveData(player->characters);
-    delegate->saveHero(player->ownedHeroes);
-    delegate->saveItem(player->ownedItems);
+    {
+        SavePoint point(delegate);
+        delegate->saveData(player->characters);
+        delegate->saveHero(player->ownedHeroes);
+        delegate->saveItem(player->ownedItems);
+    }
     InterfaceJNI::postRate();
 }
 
@@ -255,9 +260,12 @@ void play::menuPlayLoad(int step) {
             break;
         case 1:
             // The gold of the drops is in the character's gold already.
-            delegate->saveData(player->characters);
-            delegate->saveHero(player->ownedHeroes);
-            delegate->saveItem(player->ownedItems);
+            {
+                SavePoint point(delegate);
+                delegate->saveData(player->characters);
+                delegate->saveHero(player->ownedHeroes);
+                delegate->saveItem(player->ownedItems);
+            }
             delegate->loadDoor(2, kQuitSteps);
             break;
         case 2: {

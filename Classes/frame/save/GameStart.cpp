@@ -365,6 +365,9 @@ GameStart::Result GameStart::start(PlayerClass& player, GameplayDelegate& contro
     player.quests.clear();
     player.worlds.clear();
 
+    // A new character's heroes and items reach the disk as one set, when the
+    // start returns: a kill in between leaves neither.
+    SavePoint point(&control);
     if (newHeroes) {
         for (HeroObjectOpen* entry : {ownHero, firstHero})
             if (eng::Ptr<HeroObject> hero = control.getHero(entry)) player.ownedHeroes.push(hero.get());

@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <sstream>
 #include <string_view>
+#include <utility>
 
 #include "engine/Stage.h"
 #include "frame/records/PlayerClass.h"
@@ -119,11 +121,10 @@ std::string perCharacter(const char* pattern, int id) {
 // Rewrite form: every top-level "at" goes, a new one takes the rows; other
 // top-level content stays. Nothing is written over a file that does not parse.
 template <class R, class Fill>
-void rewrite(const std::string& name, const eng::RefList<R>& list, Fill fill) {
-    SaveDocument file;
+bool rewrite(SaveDocument& file, const std::string& name, const eng::RefList<R>& list, Fill fill) {
     if (file.loadWritable(name) == SaveDocument::State::Unreadable) {
         eng::logf("save skipped: %s cannot be parsed and is kept as it is", name.c_str());
-        return;
+        return false;
     }
     while (pugi::xml_node old = file.doc.child(SaveFiles::kRoot)) file.doc.remove_child(old);
     pugi::xml_node root = file.doc.append_child(SaveFiles::kRoot);
@@ -131,22 +132,21 @@ void rewrite(const std::string& name, const eng::RefList<R>& list, Fill fill) {
         if (!r) continue;
         fill(root.append_child(SaveFiles::kRow), *r);
     }
-    file.saveWritable(name);
+    return true;
 }
 
 // Update form over rows matched by position: row `id` - `base` is the record.
 template <class R, class Fill>
-void updateByPosition(const std::string& name, const char* templateName, const char* rootName, int base,
-                      const eng::RefList<R>& list, Fill fill) {
-    SaveDocument file;
-    if (!SaveFiles::openForUpdate(file, name, templateName)) return;
+bool updateByPosition(SaveDocument& file, const std::string& name, const char* templateName, const char* rootName,
+                      int base, const eng::RefList<R>& list, Fill fill) {
+    if (!SaveFiles::openForUpdate(file, name, templateName)) return false;
     for (pugi::xml_node row : file.root(rootName).children(SaveFiles::kRow)) {
         // In a wider type: a damaged file may hold any int, INT_MIN included.
         const long long at = static_cast<long long>(row.attribute("id").as_int()) - base;
         if (at < 0 || at >= static_cast<long long>(list.size())) continue;
         if (R* r = list.atInt(static_cast<int>(at))) fill(row, *r);
     }
-    file.saveWritable(name);
+    return true;
 }
 
 }  // namespace
@@ -195,6 +195,39 @@ bool SaveFiles::openForUpdate(SaveDocument& out, const std::string& name, const 
     return true;
 }
 
+// ---- sets ------------------------------------------------------------------------
+
+void SaveFiles::beginSet() {
+    if (!set_) set_ = std::make_unique<SaveTransaction>(eng::files().writableDir(), *io_);
+}
+
+bool SaveFiles::commitSet() {
+    std::unique_ptr<SaveTransaction> set = std::move(set_);
+    const bool dropped = std::exchange(setDropped_, false);
+    if (!set) return true;
+    if (dropped) {
+        eng::logf("save dropped: a file of the set may not be written, so none is");
+        return false;
+    }
+    return set->commit() != SaveTransaction::Result::NotSaved;
+}
+
+void SaveFiles::write(const std::string& name, const SaveDocument& file) {
+    std::ostringstream out;
+    file.doc.save(out, "\t", pugi::format_default, pugi::encoding_utf8);
+    if (set_) {
+        set_->stage(name, out.str());
+        return;
+    }
+    SaveTransaction one(eng::files().writableDir(), *io_);
+    one.stage(name, out.str());
+    one.commit();
+}
+
+void SaveFiles::skipped() {
+    if (set_) setDropped_ = true;
+}
+
 // ---- saves -----------------------------------------------------------------------
 
 void SaveFiles::saveData(PlayerClass& player, const eng::RefList<DataObject>&) {
@@ -205,7 +238,7 @@ void SaveFiles::saveData(PlayerClass& player, const eng::RefList<DataObject>&) {
         d->exp = main->exp;
     }
     SaveDocument file;
-    if (!openForUpdate(file, kSlotFile, kSlotTemplate)) return;
+    if (!openForUpdate(file, kSlotFile, kSlotTemplate)) return skipped();
     for (pugi::xml_node row : file.root(kRoot).children(kRow)) {
         if (row.attribute("id").as_int() != d->id) continue;
         updateInts(row, *d, kSlotInts);
@@ -214,48 +247,63 @@ void SaveFiles::saveData(PlayerClass& player, const eng::RefList<DataObject>&) {
         updateUints(row, *d, kSlotUints);
         break;
     }
-    file.saveWritable(kSlotFile);
+    write(kSlotFile, file);
 }
 
 void SaveFiles::saveHero(PlayerClass& player, const eng::RefList<HeroObject>& heroes) {
     if (!player.currentData) return;
-    rewrite(heroFile(player.currentData->id), heroes, [](pugi::xml_node row, const HeroObject& h) {
+    const std::string name = heroFile(player.currentData->id);
+    SaveDocument file;
+    const bool ok = rewrite(file, name, heroes, [](pugi::xml_node row, const HeroObject& h) {
         appendInts(row, h, kHeroInts);
         appendUints(row, h, kHeroUints);
     });
+    ok ? write(name, file) : skipped();
 }
 
 void SaveFiles::saveItem(PlayerClass& player, const eng::RefList<ItemObject>& items) {
     if (!player.currentData) return;
-    rewrite(itemFile(player.currentData->id), items,
-            [](pugi::xml_node row, const ItemObject& it) { appendInts(row, it, kItemInts); });
+    const std::string name = itemFile(player.currentData->id);
+    SaveDocument file;
+    const bool ok =
+        rewrite(file, name, items, [](pugi::xml_node row, const ItemObject& it) { appendInts(row, it, kItemInts); });
+    ok ? write(name, file) : skipped();
 }
 
 void SaveFiles::saveLevel(PlayerClass& player, const eng::RefList<LevelObject>& levels) {
     if (!player.currentData) return;
-    updateByPosition(levelFile(player.currentData->id), kLevelTemplate, kLevelRoot, 1, levels,
-                     [](pugi::xml_node row, const LevelObject& l) {
-                         updateInts(row, l, kLevelInts);
-                         SaveDocument::update(row, "timegift", l.timegift);
-                     });
+    const std::string name = levelFile(player.currentData->id);
+    SaveDocument file;
+    const bool ok = updateByPosition(file, name, kLevelTemplate, kLevelRoot, 1, levels,
+                                     [](pugi::xml_node row, const LevelObject& l) {
+                                         updateInts(row, l, kLevelInts);
+                                         SaveDocument::update(row, "timegift", l.timegift);
+                                     });
+    ok ? write(name, file) : skipped();
 }
 
 void SaveFiles::saveQuest(PlayerClass& player, const eng::RefList<QuestObject>& quests) {
     if (!player.currentData) return;
-    updateByPosition(questFile(player.currentData->id), kQuestTemplate, kRoot, 1, quests,
-                     [](pugi::xml_node row, const QuestObject& q) {
-                         SaveDocument::update(row, "isok", q.isok);
-                         SaveDocument::update(row, "isget", q.isget);
-                     });
+    const std::string name = questFile(player.currentData->id);
+    SaveDocument file;
+    const bool ok = updateByPosition(file, name, kQuestTemplate, kRoot, 1, quests,
+                                     [](pugi::xml_node row, const QuestObject& q) {
+                                         SaveDocument::update(row, "isok", q.isok);
+                                         SaveDocument::update(row, "isget", q.isget);
+                                     });
+    ok ? write(name, file) : skipped();
 }
 
 void SaveFiles::saveWorld(PlayerClass& player, const eng::RefList<WorldObject>& worlds) {
     if (!player.currentData) return;
-    updateByPosition(worldFile(player.currentData->id), kWorldTemplate, kRoot, 0, worlds,
-                     [](pugi::xml_node row, const WorldObject& w) {
-                         SaveDocument::update(row, "timetype", w.timetype);
-                         SaveDocument::update(row, "type", w.type);
-                     });
+    const std::string name = worldFile(player.currentData->id);
+    SaveDocument file;
+    const bool ok = updateByPosition(file, name, kWorldTemplate, kRoot, 0, worlds,
+                                     [](pugi::xml_node row, const WorldObject& w) {
+                                         SaveDocument::update(row, "timetype", w.timetype);
+                                         SaveDocument::update(row, "type", w.type);
+                                     });
+    ok ? write(name, file) : skipped();
 }
 
 // ---- readers -----------------------------------------------------------------------

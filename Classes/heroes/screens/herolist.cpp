@@ -420,6 +420,7 @@ void herolist::bonus(int code, int value) {
     if (hero_->status > 0 && player->currentData)
         player->currentData->lc = addClamped(player->currentData->lc, kPowerBonus);
     delegate->openQuest(code == kSkillCode ? kQuestSkill : code == kPointCode ? kQuestPoint : kQuestUpgrade);
+    delegate->saveAll();
 }
 
 // ---- item popups -------------------------------------------------------------------------------
@@ -456,8 +457,9 @@ void herolist::answerItemPopup(int value) {
         case ItemView::kSell: sell(); break;
         case ItemView::kEquip: equip(); break;
         case ItemView::kUnequip: unequip(); break;
-        default: break;
+        default: return;
     }
+    delegate->saveAll();
 }
 
 void herolist::sell() {
@@ -615,6 +617,7 @@ void herolist::answerDismissal(int hoid) {
     }
     if (hero_ == gone.get()) hero_ = nullptr;
     player->ownedHeroes.remove(gone.get());
+    delegate->saveAll();
 }
 
 // ---- look-ups ----------------------------------------------------------------------------------

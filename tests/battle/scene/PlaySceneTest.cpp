@@ -391,6 +391,37 @@ TEST_F(BattleTest, RecruitGrantsTheFoesHeroSavesAtOnceAndShowsThePopup) {
     EXPECT_TRUE(b->enabled);
 }
 
+TEST_F(BattleTest, TheNewHeroPopupShowsItsTitleOnScreenClearOfTheBannerAndLeavesAutoTappable) {
+    play* b = runningBattle();
+    ASSERT_TRUE(b);
+    player().ownedHeroes.removeAt(2);
+    eng::Ptr<MonterObject> foe = MonterObject::create();
+    foe->typeId = 4;
+    b->updateItem(foe.get());
+    wait(0.6);  // the icon and the name have come in
+    for (int tag : {BattleScene::kPopupTypeTag, BattleScene::kPopupNameTag}) {
+        ASSERT_TRUE(b->childByTag(tag)) << tag;
+        const eng::Rect r = b->childByTag(tag)->worldBoundingBox();
+        EXPECT_GE(r.x, 0) << tag;
+        EXPECT_GE(r.y, 0) << tag;
+        EXPECT_LE(r.x + r.w, 800) << tag;
+        EXPECT_LE(r.y + r.h, 480) << tag;
+    }
+    ASSERT_TRUE(b->infoList);
+    const eng::Rect list = b->infoList->tableView->worldBoundingBox();
+    const eng::Rect banner = b->childByTag(BattleScene::kPopupBannerTag)->worldBoundingBox();
+    EXPECT_LE(list.y + list.h, banner.y) << "the stat list reaches into the NEW banner";
+
+    // The Auto button beside the stat list answers while the popup stands.
+    ASSERT_EQ(b->battlefield->mainUnit->unitKind, 0);
+    auto* menu = dynamic_cast<eng::Menu*>(b->childByTag(BattleScene::kMenuTag));
+    const eng::Rect autoButton = menu->children().front()->worldBoundingBox();
+    EXPECT_LE(list.x + list.w, autoButton.x) << "the stat list lies over the Auto button";
+    eng::Stage::get().tap({740, 280});
+    EXPECT_EQ(b->battlefield->mainUnit->unitKind, 1);
+    EXPECT_TRUE(b->childByTag(BattleScene::kPopupMenuTag)) << "the popup waits for Receive";
+}
+
 TEST_F(BattleTest, EveryRecruitSavesAndANewPopupReplacesTheOpenOne) {
     play* b = runningBattle();
     ASSERT_TRUE(b);
@@ -490,6 +521,7 @@ TEST_F(BattleTest, RewardDecision) {
         fillTeam();  // the last battle took its foes
         play* b = runningBattle();
         ASSERT_TRUE(b);
+        saves.clear();
         player().ownedItems.clear();
         for (int i = 0; i < c.bagItems; ++i) {
             eng::Ptr<ItemObject> it = ItemObject::create();

@@ -354,17 +354,19 @@ TEST_F(SaveFilesTest, BrokenFilesAreKeptAsTheyAre) {
     }
 }
 
-// A save killed between writing the temporary file and renaming it leaves
-// the previous save whole, and the next save replaces the leftover.
+// A save killed while writing its staged files, before it was committed,
+// leaves the previous save whole, and the next start drops the leftovers.
 TEST_F(SaveFilesTest, AnInterruptedSaveLeavesThePreviousOneLoadable) {
     ASSERT_EQ(startSlot(3), GameStart::Result::Started);
     const int mainHoid = player().ownedHeroes.front()->hoid;
     const std::string heroes = SaveFiles::heroFile(3);
     player().gameLoaded = false;  // the process dies: no saves on the way out
-    writeSave(heroes + ".tmp", "<at><a id='1' hoid='");
-    writeSave(kSlot + ".tmp", "<at><a id=");
+    writeSave(heroes + SaveTransaction::kStagedSuffix, "<at><a id='1' hoid='");
+    writeSave(kSlot + SaveTransaction::kStagedSuffix, "<at><a id=");
 
     boot();
+    EXPECT_FALSE(exists(heroes + SaveTransaction::kStagedSuffix));
+    EXPECT_FALSE(exists(kSlot + SaveTransaction::kStagedSuffix));
     EXPECT_EQ(player().characters.count(), 3);
     ASSERT_EQ(startSlot(3), GameStart::Result::Started);
     ASSERT_EQ(player().ownedHeroes.count(), 2);
@@ -372,8 +374,8 @@ TEST_F(SaveFilesTest, AnInterruptedSaveLeavesThePreviousOneLoadable) {
 
     control->saveHero(player().ownedHeroes);
     control->saveData(player().characters);
-    EXPECT_FALSE(exists(heroes + ".tmp"));
-    EXPECT_FALSE(exists(kSlot + ".tmp"));
+    EXPECT_FALSE(exists(heroes + SaveTransaction::kStagedSuffix));
+    EXPECT_FALSE(exists(kSlot + SaveTransaction::kStagedSuffix));
     EXPECT_EQ(parse(heroes).child("at").child("a").attribute("hoid").as_int(), mainHoid);
 }
 

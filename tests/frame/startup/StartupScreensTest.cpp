@@ -6,6 +6,7 @@
 #include "frame/StartupFixture.h"
 #include "engine/Armature.h"
 #include "frame/startup/LangClass.h"
+#include "frame/widgets/PopupPanel.h"
 #include "frame/widgets/RuneClass.h"
 #include "frame/startup/createchar.h"
 #include "frame/startup/loading.h"
@@ -62,6 +63,18 @@ TEST_P(FirstRunTest, ChooserThenStepsThenTitleThenSlotThreeStarts) {
     ASSERT_NE(chooser, nullptr);
     EXPECT_EQ(chooser->localZ(), LangClass::kZOrder);
     EXPECT_EQ(chooser->closeButton(), nullptr);
+    // Its title, spelt right, fits the face of its plate (x 16 to 188 of 204).
+    {
+        eng::Node* plate = chooser->childByTag(LangClass::kPanelTag)->childByTag(popup::kTitlePlateTag);
+        ASSERT_NE(plate, nullptr);
+        auto* title = dynamic_cast<eng::Label*>(plate->childByTag(popup::kTitleLabelTag));
+        ASSERT_NE(title, nullptr);
+        EXPECT_EQ(title->text(), "Ngôn ngữ-Language");
+        const eng::Rect face = plate->worldBoundingBox(), text = title->worldBoundingBox();
+        const float k = face.w / 204;  // the window's scale
+        EXPECT_GE(text.x, face.x + 16 * k);
+        EXPECT_LE(text.x + text.w, face.x + 188 * k);
+    }
     EXPECT_TRUE(soundStored());
     EXPECT_TRUE(storedSound());
     EXPECT_FALSE(eng::settings().has(SaveFiles::kLanguageKey));

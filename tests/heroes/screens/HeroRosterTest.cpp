@@ -269,7 +269,8 @@ TEST_F(HeroRosterTest, SellingAStackSellsOnePieceAndSellingAWornPieceTakesItOff)
     EXPECT_FALSE(owned(boots));
     EXPECT_EQ(shownItid(bag(r), 0), 0);
     EXPECT_EQ(main->lc, 260);
-    EXPECT_EQ(saves, std::vector<std::string>{});  // the roster saves nothing itself
+    // Each of the five sales is saved whole at once.
+    EXPECT_EQ(saveSets, RecordingSaves::Sets(5, RecordingSaves::whole()));
 }
 
 TEST_F(HeroRosterTest, PanelImprovementsAddFiveToThePowerAndCompleteTheirQuests) {
