@@ -98,7 +98,7 @@ TEST_F(WorldScreenshot, AWorldBattleAndTheWorldListOverIt) {
     save("world.png");
 
     // Below the last world's level: its button and its stopped ring are drawn too.
-    player().currentData->lv = 6;
+    player().currentData->lv = mainHero->lv = 6;
     w->menuAtkMapCallback(nullptr);
     ASSERT_TRUE(w->childByTag(mapworld::kListTag));
     wait(0.2);
