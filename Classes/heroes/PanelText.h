@@ -13,9 +13,9 @@ namespace paneltext {
 
 constexpr eng::Rgb kWhite{255, 255, 255};
 constexpr eng::Rgb kGreen{0, 255, 0};
-constexpr eng::Rgb kRed{255, 0, 0};
-constexpr eng::Rgb kOrange{255, 132, 0};
-constexpr eng::Rgb kMagenta{255, 0, 255};
+constexpr eng::Rgb kRed{255, 160, 150};
+constexpr eng::Rgb kOrange{255, 176, 64};
+constexpr eng::Rgb kMagenta{255, 160, 255};
 constexpr eng::Rgb kGold{255, 186, 0};
 constexpr eng::Rgb kBlue{0, 120, 255};
 

@@ -101,9 +101,10 @@ def button(c, x0, y0, x1, y1, colour, dim=False, r=None):
     if dim:
         colour = grey(colour)
     c.rrect(x0, y0 + 3, x1, y1, r, shade(colour, -0.6))
-    c.rrect(x0, y0, x1, y1 - 3, r, vgrad(shade(colour, 0.35), shade(colour, -0.25), y0, y1 - 3),
-            shade(colour, -0.55), 2)
-    c.rrect(x0 + 5, y0 + 4, x1 - 5, y0 + (y1 - y0) * 0.42, r * 0.7, (255, 255, 255, 60))
+    # A deep face: white and light captions stand at least 3:1 from it.
+    c.rrect(x0, y0, x1, y1 - 3, r, vgrad(shade(colour, -0.1), shade(colour, -0.5), y0, y1 - 3),
+            shade(colour, -0.65), 2)
+    c.rrect(x0 + 5, y0 + 4, x1 - 5, y0 + (y1 - y0) * 0.42, r * 0.7, (255, 255, 255, 30))
 
 
 def title_text(c, s, cx, cy, size, colour=WHITE, outline=INK):
@@ -362,7 +363,9 @@ def draw_button(c, name):
         col = (80, 120, 190) if not dim else (150, 120, 70)
         c.rrect(2, 2, w - 2, h + 10, 12, vgrad(shade(col, 0.3), shade(col, -0.3), 0, h), GOLD if not dim else GOLD_DARK, 2)
     elif base == "bttiemnang.png":
-        button(c, 3, 3, w - 3, h - 3, (150, 90, 210), dim, r=16)
+        # The body keeps to the frame's upper part: the buttons stand just above
+        # the roster's Bag and Dismiss buttons.
+        button(c, 10, 2, w - 10, h - 18, (150, 90, 210), dim, r=14)
     elif base == "btatkgo.png":
         c.circle(cx, cy + 2, w * 0.45, (0, 0, 0, 120))
         c.circle(cx, cy, w * 0.44, rgrad((255, 140, 120), RED, cx - 6, cy - 8, w * 0.5) if not dim else (110, 110, 115),
@@ -403,19 +406,16 @@ def draw_button(c, name):
         if k == 0:  # bag
             c.rrect(cx - 18, cy - 8, cx + 18, cy + 20, 8, (170, 110, 60), INK, 2)
             c.ring(cx, cy - 8, 10, 4, INK, a0=4.9, a1=7.6)
-        elif k == 1:  # heroes
-            c.circle(cx, cy - 10, 10, (250, 220, 190), INK, 2)
-            c.rrect(cx - 16, cy + 2, cx + 16, cy + 22, 8, (200, 60, 50), INK, 2)
-        elif k == 2:  # quests
-            c.rrect(cx - 15, cy - 20, cx + 15, cy + 20, 3, (250, 240, 210), INK, 2)
-            for yy in (-10, 0, 10):
-                c.line(cx - 9, cy + yy, cx + 9, cy + yy, 2.5, (120, 100, 80))
-        else:  # settings
-            c.circle(cx, cy, 18, (220, 220, 230), INK, 2)
-            for i in range(8):
-                a = i * math.pi / 4
-                c.circle(cx + 20 * math.cos(a), cy + 20 * math.sin(a), 5, (220, 220, 230), INK, 1.5)
-            c.circle(cx, cy, 7, (80, 80, 100))
+        elif k == 1:  # the dragon home: a dragon's head
+            dragon_head(c, cx, cy + 4, 22, ((90, 190, 110), (240, 225, 170), (60, 140, 80)))
+        elif k == 2:  # the world list: a globe
+            c.circle(cx, cy, 21, rgrad((140, 210, 255), (40, 110, 200), cx - 7, cy - 7, 26), INK, 2)
+            c.ellipse(cx, cy, 9, 21, None, (230, 245, 255), 2)
+            c.line(cx - 20, cy, cx + 20, cy, 2, (230, 245, 255))
+            c.poly([(cx - 14, cy - 12), (cx - 3, cy - 15), (cx - 5, cy - 4), (cx - 13, cy - 2)], (90, 180, 90), INK, 1)
+            c.poly([(cx + 4, cy + 3), (cx + 15, cy + 5), (cx + 10, cy + 15), (cx + 3, cy + 12)], (90, 180, 90), INK, 1)
+        else:  # the hero roster: a hero in a helmet
+            role_head(c, cx, cy - 2, 15, ROLES["role_046"])
     elif base == "btmovect.png":
         c.circle(cx, cy, w * 0.47, (20, 24, 40, 110), (255, 255, 255, 120), 3)
         for a in range(4):

@@ -137,7 +137,8 @@ SHEETS = [
     ("player/typeass.plist", rng("herotype%d.png", 1, 5, 100, 100)
         + rng("herotype%d_dis.png", 1, 3, 100, 100)
         + rng("itemtype%d.png", 1, 11, 56, 56)),
-    ("player/infoass.plist", rng("tiemnangicon%d.png", 1, 4, 50, 50)),
+    # Small enough to sit beside their point buttons (91 apart) without reaching the next one.
+    ("player/infoass.plist", rng("tiemnangicon%d.png", 1, 4, 32, 32)),
     ("player/vipass.plist", rng("vip%d.png", 0, 10, 80, 50)),
     ("player/heroass.plist", rng("heroicon%d.png", 1, 21, 70, 70)),
     ("player/itemass.plist", rng("itemicon%d.png", 1, 120, 64, 64)),

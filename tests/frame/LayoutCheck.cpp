@@ -17,7 +17,7 @@ namespace {
 constexpr float kWindowW = 800, kWindowH = 480;
 constexpr int kInkStep = 40;           // a channel changed this much: the label drew there
 constexpr float kCoveredShare = 0.25f;  // of the label's ink hidden by pictures above it
-constexpr float kModalShare = 0.6f;     // of the window: a picture this big over a label is a popup's backdrop
+constexpr float kModalShare = 0.25f;    // of the window: a picture this big wholly over a label is a popup
 constexpr float kOverlapSlack = 2;      // window pixels two label boxes may share at an edge
 
 struct Shown {
@@ -63,6 +63,7 @@ void walk(eng::Node& n, const eng::Rect* clip, const eng::Node* field, std::vect
         if (auto* s = dynamic_cast<eng::Sprite*>(&n)) picture = s->hasFrame();
         if (auto* a = dynamic_cast<eng::Armature*>(&n)) picture = !a->currentFrame().empty();
         if ((!label && !picture) || n.opacity() < 16) return;
+        if (label && n.opacity() < 250) return;  // fading in or out: judged once it stands
         Shown s{&n, n.worldBoundingBox(), false, order++, field};
         if (clip) {
             eng::Rect cut;
@@ -138,7 +139,7 @@ Report check(const std::string& screen, eng::Node& scene, eng::SdlRenderer& rend
     walk(scene, nullptr, nullptr, labels, pictures, order);
     const eng::Rect window{0, 0, kWindowW, kWindowH};
 
-    // Labels behind a popup's backdrop are not on show.
+    // Labels behind a popup (its panel or its backdrop) are not on show.
     auto behindPopup = [&](const Shown& l) {
         for (const Shown& p : pictures)
             if (p.order > l.order && p.box.w * p.box.h >= kModalShare * kWindowW * kWindowH && contains(p.box, l.box))
@@ -180,10 +181,11 @@ Report check(const std::string& screen, eng::Node& scene, eng::SdlRenderer& rend
         std::vector<const Shown*> above;
         for (const Shown& p : pictures) {
             eng::Rect both;
-            // A label on a field passes under the screen's own controls as the field scrolls.
-            if (l.field && p.field != l.field) continue;
             if (p.order > l.order && intersect(p.box, l.box, both)) above.push_back(&p);
         }
+        // A label on a field passes under the screen's own controls as the field scrolls.
+        if (l.field && std::any_of(above.begin(), above.end(), [&](const Shown* p) { return p->field != l.field; }))
+            continue;
         std::vector<bool> wasVisible;
         for (const Shown* p : above) {
             wasVisible.push_back(p->node->visible());

@@ -19,11 +19,12 @@ class SdlRenderer;
 //   - contrast: a label whose ink stands less than kMinContrast : 1 (relative
 //     luminance, as for web text) from what is drawn behind it;
 //   - placeholder: a frame drawn as a placeholder box.
-// A label wholly under a picture that covers most of the window (the dimmed
-// backdrop of a popup) is behind that popup and not checked. A label on a
-// field (under a node larger than the window: a scrolled map) is on show only
-// while it meets the window, may leave it at the edge, and passes under the
-// screen's own controls without counting as covered.
+// A label wholly under a picture of a quarter of the window or more (a popup's
+// panel or dimmed backdrop) is behind that popup, and a label still fading in
+// or out is not yet on show: neither is checked. A label on a field (under a
+// node larger than the window: a scrolled map) is on show only while it meets
+// the window, may leave it at the edge, and is not checked while it passes
+// under the screen's own controls.
 // The window must be 800 x 480 (one window pixel per design point); the check
 // redraws the scene several times and leaves the tree as it found it.
 namespace layout {

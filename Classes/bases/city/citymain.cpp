@@ -36,7 +36,7 @@ constexpr int kTopUpCode = 200;
 constexpr int kPopupZ = 500;
 constexpr int kWorldsZ = 1000;
 constexpr eng::Rgb kWorldNameColour{228, 178, 0};
-constexpr eng::Rgb kLevelColour{255, 0, 255};
+constexpr eng::Rgb kLevelColour{255, 160, 255};
 constexpr int kShortName = 3;  // bytes; a name this short asks for a new one
 constexpr int kVelocityIterations = 10;
 constexpr int kPositionIterations = 10;

@@ -36,6 +36,7 @@ namespace {
 
 constexpr const char* kStepKey = "updateSecond";
 constexpr const char* kFont = "font_inapp_button.fnt";
+constexpr eng::Rgb kAutoOff{255, 220, 120};  // readable on the green button
 constexpr int kMaxGauge = 100;  // mana and power points
 
 // Text ids.
@@ -278,7 +279,7 @@ void BattleScene::buildLabels() {
     eng::Ptr<eng::Label> level = eng::Label::create(std::to_string(mainHero->lv), kFont);
     level->setScale(0.65f);
     level->setPosition(110, 418);
-    level->setColor({255, 0, 255});
+    level->setColor({255, 160, 255});
     addChild(level, 600, kLevelTag);
     eng::Ptr<eng::Sprite> gold = eng::Sprite::fromFrame("mvgold.png");
     gold->setPosition(25, 340);
@@ -308,8 +309,8 @@ void BattleScene::addAutoButton(eng::Menu& menu) {
     item->setScale(0.85f);
     item->setPosition(760, 280);
     eng::Ptr<eng::Label> label = eng::Label::create("Auto Off", kFont, 50);
-    label->setColor({255, 0, 0});
-    label->setScale(0.6f);
+    label->setColor(kAutoOff);
+    label->setScale(0.7f);
     label->setPosition(37.5f, 40);
     autoLabel_ = label.get();
     item->addChild(label, 10, kAutoLabelTag);
@@ -342,7 +343,7 @@ void BattleScene::menuAutoCallback(eng::Node*) {
     character->unitKind = automatic ? kAuto : kManual;
     if (autoLabel_) {
         autoLabel_->setText(automatic ? "Auto On" : "Auto Off");
-        autoLabel_->setColor(automatic ? eng::Rgb{0, 255, 0} : eng::Rgb{255, 0, 0});
+        autoLabel_->setColor(automatic ? eng::Rgb{0, 255, 0} : kAutoOff);
     }
 }
 
@@ -1270,7 +1271,7 @@ void BattleScene::openHeroInfo(int index, int textId, int value) {
     row->addChild(name, 600, 10);
     eng::Ptr<eng::Label> number = eng::Label::create(std::to_string(value), kFont);
     number->setScale(0.8f);
-    number->setColor({255, 132, 0});
+    number->setColor({255, 176, 64});
     number->setPosition(365 - number->contentSize().w * 0.8f / 2, 20);
     row->addChild(number, 600, 11);
     infoList->items.push(row.get());

@@ -28,7 +28,7 @@ constexpr int kTextSummon = 21, kTextPrice = 22, kTextGet = 36, kTextTooMany = 7
 constexpr int kSummonQuest = 0;
 constexpr int kStats = 8;
 constexpr std::size_t kTextCapacity = 50;
-constexpr eng::Rgb kGreen{0, 255, 0}, kRed{255, 0, 0};
+constexpr eng::Rgb kGreen{0, 255, 0}, kRed{255, 160, 150};
 // Where the reveal's type icon and name come to rest, above the new hero.
 constexpr float kRevealTypeY = 400, kRevealNameY = 405;
 

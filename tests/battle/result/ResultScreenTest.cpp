@@ -296,7 +296,7 @@ TEST_F(ResultTest, StarsAndChestsFollowTheOutcome) {
         ASSERT_NE(label, nullptr);
         EXPECT_EQ(label->text(), "(t92: " + std::to_string(c.chests) + ")");
         // No chest: red label, nothing to open, saved, and the way out at once.
-        EXPECT_EQ(label->color() == eng::Rgb({255, 0, 0}), c.chests == 0);
+        EXPECT_EQ(label->color() == eng::Rgb({255, 160, 150}), c.chests == 0);
         EXPECT_EQ(r->againButton() != nullptr, c.chests == 0);
         EXPECT_EQ(countLog("data"), c.chests == 0 ? 1 : 0);
     }
