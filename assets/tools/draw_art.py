@@ -697,13 +697,14 @@ def draw_rank(c, name):
         coin(c, cx, cy + 4, w * 0.34, col)
         c.text(str(k) if k < 4 else "4+", cx, cy + 4, 13 if k < 4 else 11, INK)
         return
+    # A cup with a dark bowl and stem, rimmed in its metal: the screens write
+    # the place and its caption over it in light colours.
     c.rrect(cx - 14, h - 14, cx + 14, h - 4, 3, (120, 80, 50), INK, 1.5)
-    c.rect(cx - 4, h - 24, cx + 4, h - 13, shade(col, -0.3))
+    c.rect(cx - 6, h - 26, cx + 6, h - 13, (34, 30, 52))
     c.ring(cx - 17, cy - 8, 8, 4, col, a0=3.5, a1=6.4)
     c.ring(cx + 17, cy - 8, 8, 4, col, a0=0, a1=2.9)
     c.poly([(cx - 18, 6), (cx + 18, 6), (cx + 12, h - 26), (cx - 12, h - 26)],
-           vgrad(shade(col, 0.4), shade(col, -0.3), 6, h - 26), INK, 2)
-    c.text(str(k) if k < 4 else "4+", cx, 20, 14, INK)
+           vgrad((52, 46, 80), (24, 20, 40), 6, h - 26), col, 3)
 
 
 def draw_npc_icon(c, k):
@@ -848,16 +849,18 @@ def draw_misc(c, name):
         c.star(cx, cy, h * 0.48, col, INK, 2, points=12, inner=0.8)
         title_text(c, "NEW" if name == "mvnew.png" else "NEW 1", cx, cy, 18 if name == "mvnew.png" else 15)
     elif name in ("mvtalk.png", "npctalk.png"):
-        c.rrect(3, 3, w - 3, h * 0.75, 10, WHITE, INK, 2)
-        c.poly([(w * 0.3, h * 0.7), (w * 0.25, h - 2), (w * 0.5, h * 0.7)], WHITE, INK, 2)
+        bh = 40 if name == "mvtalk.png" else h  # the bubble's own height
+        c.rrect(3, 3, w - 3, bh * 0.75, 10, WHITE, INK, 2)
+        c.poly([(w * 0.3, bh * 0.7), (w * 0.25, bh - 2), (w * 0.5, bh * 0.7)], WHITE, INK, 2)
         for i in range(3):
-            c.circle(w * (0.3 + i * 0.2), h * 0.4, 3, INK)
+            c.circle(w * (0.3 + i * 0.2), bh * 0.4, 3, INK)
     elif name == "npctitle.png":
         c.rrect(2, 2, w - 2, h - 2, h / 2 - 2, (30, 30, 50, 200), GOLD, 1.5)
     elif name == "mvnamechar.png":
         c.rrect(0, 0, w, h, 5, (20, 20, 30, 200), (230, 230, 230), 1.5)
     elif name == "mvnamecharhp.png":
-        c.rrect(2, 2, w - 2, h - 2, 4, vgrad((120, 230, 100), (40, 150, 40), 0, h))
+        # Deep enough for the light name written over the gauge.
+        c.rrect(2, 2, w - 2, h - 2, 4, vgrad((50, 130, 50), (20, 80, 25), 0, h))
     elif name == "eggicon1.png":
         c.glow(cx, cy, w * 0.6, (255, 240, 150), 0.6)
         c.ellipse(cx, cy, w * 0.36, h * 0.42, vgrad((255, 250, 235), (225, 195, 140), 0, h), INK, 2)

@@ -108,7 +108,8 @@ SHEETS = [
         ("mvstarsmall_dis.png", 24, 24),
         ("mvnew.png", 120, 60),
         ("mvnewone.png", 120, 60),
-        ("mvtalk.png", 50, 50),
+        # The bubble keeps to the upper 40 px: over a walker it stays above the name.
+        ("mvtalk.png", 50, 64),
         ("npctalk.png", 60, 40),
         ("npctitle.png", 90, 24),
         ("mvnamechar.png", 80, 21),

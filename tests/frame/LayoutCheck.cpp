@@ -183,9 +183,19 @@ Report check(const std::string& screen, eng::Node& scene, eng::SdlRenderer& rend
             eng::Rect both;
             if (p.order > l.order && intersect(p.box, l.box, both)) above.push_back(&p);
         }
-        // A label on a field passes under the screen's own controls as the field scrolls.
-        if (l.field && std::any_of(above.begin(), above.end(), [&](const Shown* p) { return p->field != l.field; }))
-            continue;
+        // A label on a field passes under the screen's own controls as the field
+        // scrolls, and under the other things on the field as they move; only
+        // the pictures of its own holder may not cover it.
+        if (l.field) {
+            if (std::any_of(above.begin(), above.end(), [&](const Shown* p) { return p->field != l.field; })) continue;
+            const eng::Node* holder = label.parent();
+            auto other = [&](const Shown* p) {
+                for (const eng::Node* n = p->node; n; n = n->parent())
+                    if (n == holder) return false;
+                return true;
+            };
+            above.erase(std::remove_if(above.begin(), above.end(), other), above.end());
+        }
         std::vector<bool> wasVisible;
         for (const Shown* p : above) {
             wasVisible.push_back(p->node->visible());

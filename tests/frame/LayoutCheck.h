@@ -23,8 +23,9 @@ class SdlRenderer;
 // panel or dimmed backdrop) is behind that popup, and a label still fading in
 // or out is not yet on show: neither is checked. A label on a field (under a
 // node larger than the window: a scrolled map) is on show only while it meets
-// the window, may leave it at the edge, and is not checked while it passes
-// under the screen's own controls.
+// the window, may leave it at the edge, is not checked while it passes under
+// the screen's own controls, and is covered only by the pictures of its own
+// holder (an actor's marker over its name, not a passer-by).
 // The window must be 800 x 480 (one window pixel per design point); the check
 // redraws the scene several times and leaves the tree as it found it.
 namespace layout {

@@ -77,7 +77,7 @@ TEST_F(ItemViewTest, EquipmentShowsClassTypeStarsItsStatsAndTheSellPrice) {
     EXPECT_EQ(textOf(p->panel, ItemPopup::kLineTag), "t6: 77");
     EXPECT_EQ(rows(p), (std::vector<int>{8, 9, 10, 11, 16, 18})) << "stats at 0 have no row";
     EXPECT_EQ(texts(row(p, 8)), "t146 | t151");
-    EXPECT_EQ(labels(row(p, 8))[0]->color(), eng::Rgb(255, 0, 255));
+    EXPECT_EQ(labels(row(p, 8))[0]->color(), eng::Rgb(255, 160, 255));
     EXPECT_EQ(frames(row(p, 8)), (std::vector<std::string>{"rankchar2.png"}));
     EXPECT_EQ(texts(row(p, 9)), "t96");
     EXPECT_EQ(labels(row(p, 9))[0]->color(), paneltext::kGold);
