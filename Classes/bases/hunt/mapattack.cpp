@@ -136,6 +136,24 @@ void mapattack::placeGift() {
     }
 }
 
+LevelObject* mapattack::currentLevel() const {
+    return player && player->currentData ? player->levels.atInt(player->currentData->map) : nullptr;
+}
+
+void mapattack::spendEgg() {
+    LevelObject* level = currentLevel();
+    if (level) {
+        level->xgift = 0;
+        level->ygift = 0;
+    }
+    // The reward and the spent egg are kept together.
+    if (delegate && player) {
+        delegate->saveData(player->characters);
+        delegate->saveItem(player->ownedItems);
+        delegate->saveLevel(player->levels);
+    }
+}
+
 void mapattack::showProgress(int amount) {
     auto* label = dynamic_cast<eng::Label*>(childByTag(kProgressTag));
     if (!label) return;
@@ -207,15 +225,11 @@ void mapattack::updateBegin(eng::Node* mask) {
 
 void mapattack::actionDelegate(int code, int value) {
     if (!enabled) {
-        if (code == kGiftTag) {
+        if (code == kGiftTag && value == OpenGift::kOpened) spendEgg();
+        else if (code == kGiftTag) {
             removeChildByTag(kGiftTag);
-            // The egg's reward is in the character and the items: it is kept
-            // with the level file that already knows the egg is opened.
-            if (delegate && player) {
-                delegate->saveData(player->characters);
-                delegate->saveItem(player->ownedItems);
-                delegate->saveLevel(player->levels);
-            }
+            if (LevelObject* level = currentLevel(); level && level->xgift != 0)
+                mapField->addGift({static_cast<float>(level->xgift), static_cast<float>(level->ygift)});
             setEnable(true);
         }
         return;
@@ -277,13 +291,10 @@ void mapattack::onTouchesEnded(const std::vector<eng::Touch>& touches) {
     f.touchEnded(p);
     const eng::Vec2 q = f.toHolder(p);
     if (f.checkGift(q)) {
+        // The egg is spent only when the popup opens it (spendEgg); closed
+        // unopened, it goes back where it lay.
         MapObject* egg = f.hitObject;
         setEnable(false);
-        if (LevelObject* level = player->levels.atInt(player->currentData ? player->currentData->map : -1)) {
-            level->xgift = 0;
-            level->ygift = 0;
-        }
-        delegate->saveLevel(player->levels);
         removeChildByTag(kGiftTag);
         eng::Ptr<OpenGift> gift = OpenGift::create();
         gift->setDelegate(this);

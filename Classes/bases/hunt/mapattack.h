@@ -7,6 +7,7 @@
 #include "frame/control/ActionDelegate.h"
 #include "frame/control/GameLayer.h"
 
+class LevelObject;
 class ListApp;
 class MapClassAttack;
 class MapObject;
@@ -17,7 +18,8 @@ class MonterObject;
 // gift egg. A tap on an open point fills the player's enemyTeam with the
 // fight's nine units (waves 1, 1, 1, 2, 2, 2, 3, 3, 3, the boss last), writes
 // the hand-over fields and opens the team screen (model 12). A tap on an egg
-// opens the gift popup (tag 335). Close leads to the city.
+// opens the gift popup (tag 335); the egg is spent once the popup opens it.
+// Close leads to the city.
 class mapattack : public GameLayer, public ActionDelegate {
 public:
     static constexpr int kModel = 4;
@@ -67,6 +69,9 @@ private:
     // The page build, the camera and the egg of the current level.
     void buildLevel();
     void placeGift();
+    LevelObject* currentLevel() const;
+    // The opened egg leaves the level, saved with its reward.
+    void spendEgg();
     void showProgress(int amount);
     void attack(MapObject* tapped);
 };

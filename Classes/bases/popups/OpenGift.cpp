@@ -95,6 +95,7 @@ void OpenGift::openfinish(eng::Node*) {
     parts.panel->addChild(result, 300, kRewardLabelTag);
     setEnable(true);
     if (openItem) openItem->setEnabled(false);
+    if (delegate) delegate->actionDelegate(kAnswerCode, kOpened);
 }
 
 ItemObject* OpenGift::getItemById(int id) const {
@@ -113,7 +114,7 @@ void OpenGift::movefinish(eng::Node* node) { node->stopAllActions(); }
 
 void OpenGift::closefinish(eng::Node* panel) {
     panel->stopAllActions();
-    if (delegate) delegate->actionDelegate(kAnswerCode, 0);
+    if (delegate) delegate->actionDelegate(kAnswerCode, kClosed);
 }
 
 eng::Ptr<eng::Sprite> OpenGift::getSprite(int tag, const std::string& frame, float x, float y) {

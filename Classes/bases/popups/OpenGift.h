@@ -11,11 +11,15 @@ class PlayerClass;
 
 // The gift egg found on the hunting map: opened once for a random reward,
 // a little gold or one more unit of the owned gem with catalogue id 41. The
-// close item answers the owner (335, 0); the owner removes it (tag 335). The
-// reward changes the character and the items in memory only.
+// reward answers the owner (335, kOpened) as soon as it is in the character
+// and the items (in memory only), so the owner spends the egg with it; the
+// close item answers (335, kClosed), opened or not, and the owner removes the
+// popup (tag 335).
 class OpenGift : public eng::Sprite {
 public:
     static constexpr int kAnswerCode = 335;
+    static constexpr int kClosed = 0;
+    static constexpr int kOpened = 1;
     static constexpr int kGemId = 41;
     static constexpr int kPictureTag = 49;
     static constexpr int kSpinnerTag = 48;

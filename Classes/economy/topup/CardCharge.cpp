@@ -40,6 +40,11 @@ std::function<uint64_t()>& refSource() {
     return source;
 }
 
+uint64_t& lastRef() {
+    static uint64_t last = 0;
+    return last;
+}
+
 uint64_t systemRandom64() {
     std::random_device device;
     return (static_cast<uint64_t>(device()) << 32) ^ device();
@@ -87,13 +92,20 @@ eng::HttpRequest CardCharge::request(const GatewayConfig& c, int cardType, const
 }
 
 std::string CardCharge::newRefCode() {
+    // Gateways keep the code in a signed 64-bit column: the top bit stays clear.
+    constexpr uint64_t kLow63 = 0x7FFF'FFFF'FFFF'FFFFull;
+    uint64_t& last = lastRef();
     const std::function<uint64_t()>& source = refSource();
     uint64_t v = 0;
-    while (v == 0) v = source ? source() : systemRandom64();
+    while (v == 0 || v == last) v = (source ? source() : systemRandom64()) & kLow63;
+    last = v;
     return std::to_string(v);
 }
 
-void CardCharge::setRefSource(std::function<uint64_t()> source) { refSource() = std::move(source); }
+void CardCharge::setRefSource(std::function<uint64_t()> source) {
+    refSource() = std::move(source);
+    lastRef() = 0;
+}
 
 int CardCharge::xuOf(const std::string& faceValue) {
     for (const FaceValue& f : kFaceValues)

@@ -32,7 +32,8 @@ public:
     static eng::HttpRequest request(const GatewayConfig& config, int cardType, const std::string& pin,
                                     const std::string& serial, const std::string& refCode);
 
-    // A fresh reference code: a 64-bit random value, in decimal, never "0".
+    // A fresh reference code: a random value of 63 bits (at most
+    // 9223372036854775807), in decimal, never "0" and never the code before.
     static std::string newRefCode();
     // Tests fix the source of the reference codes; an empty function puts the
     // system's random device back.

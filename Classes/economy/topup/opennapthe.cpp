@@ -165,10 +165,11 @@ void opennapthe::setPlayer(PlayerClass* p) {
     pinBox_ = box(290, kTextPin, kPinTag, true);
     serialBox_ = box(240, kTextSerial, kSerialTag, false);
 
-    if (player && player->currentData && player->currentData->countnapvl < 1) buildGiftStrip();
+    if (giftPending()) buildGiftStrip();
 
     menuTypeCallback(1);
     setKeypadEnabled(true);
+    grantWaitingGift();
 }
 
 void opennapthe::buildGiftStrip() {
@@ -263,8 +264,13 @@ int opennapthe::freeBagCells() const {
     return GameControl::kBagCells - static_cast<int>(used.size());
 }
 
+bool opennapthe::giftPending() const {
+    const DataObject* character = player ? player->currentData : nullptr;
+    return character && (character->countnapvl < 1 || character->isgiftnap);
+}
+
 int opennapthe::giftCellsNeeded() const {
-    if (!player || !player->currentData || player->currentData->countnapvl >= 1) return 0;
+    if (!giftPending()) return 0;
     int cells = static_cast<int>(std::size(kGiftNewItems));
     for (int id : kGiftStackedItems)
         if (!getItemById(id)) ++cells;
@@ -290,12 +296,6 @@ void opennapthe::menuNap1Callback(eng::Node*) {
     }
     config_ = GatewayConfig::loadFromDataDir();
     if (!config_) return setStatus(english ? "(!)Top-up is not set up" : "(!)Chưa thiết lập nạp thẻ", kRed);
-    // The gift cannot wait in a full bag: it is granted only once.
-    if (const int cells = giftCellsNeeded(); cells > freeBagCells())
-        return setStatus(formatted(english ? "(!)Free %d bag cells for the first top-up gift"
-                                           : "(!)Cần %d ô trống trong túi đồ để nhận quà nạp lần đầu",
-                                   cells),
-                         kRed);
 
     setEnable(false);
     if (eng::Ptr<eng::Sprite> spinner = getSprite(kSpinnerTag, "mvloading.png", 400, 240)) {
@@ -371,7 +371,8 @@ void opennapthe::onHttpRequestCompleted(uint64_t attempt, const eng::HttpRespons
                 if (delegate) delegate->saveData(player->characters);
             }
             eng::logf("top-up ref %s: credited %d xu", ref, reply.xu);
-            setStatus(reply.status, kGreen);
+            setStatus(character && character->isgiftnap ? reply.status + " " + giftWaitingText() : reply.status,
+                      kGreen);
             failures_ = 0;
             break;
         }
@@ -405,23 +406,46 @@ ItemObject* opennapthe::getItemById(int id) const {
 void opennapthe::addCountNapVL(int xu) {
     if (xu <= kCountedAbove || !player || !player->currentData) return;
     DataObject& character = *player->currentData;
-    if (character.countnapvl < 1) {
-        removeGiftStrip();
-        auto give = [this](int id) {
-            if (eng::Ptr<ItemObject> item = delegate ? delegate->getItem(Catalogue::item(*player, id)) : nullptr)
-                player->ownedItems.push(item.get());
-        };
-        for (int id : kGiftNewItems) give(id);
-        for (int id : kGiftStackedItems) {
-            if (ItemObject* owned = getItemById(id)) ++owned->count;
-            else give(id);
-        }
-        if (eng::Ptr<HeroObject> hero = delegate ? delegate->getHero(Catalogue::hero(*player, kGiftHero)) : nullptr)
-            player->ownedHeroes.push(hero.get());
-        if (delegate) {
-            delegate->saveItem(player->ownedItems);
-            delegate->saveHero(player->ownedHeroes);
-        }
+    // Items made for a full bag would be lost: the gift waits, kept with the
+    // character, and comes when the screen opens with the cells free.
+    if (giftPending()) {
+        character.isgiftnap = giftCellsNeeded() > freeBagCells();
+        if (!character.isgiftnap) grantGift();
     }
     character.countnapvl = static_cast<int>(std::min<long long>(kMaxCountNapVL, 0LL + character.countnapvl + xu));
+}
+
+void opennapthe::grantGift() {
+    removeGiftStrip();
+    auto give = [this](int id) {
+        if (eng::Ptr<ItemObject> item = delegate ? delegate->getItem(Catalogue::item(*player, id)) : nullptr)
+            player->ownedItems.push(item.get());
+    };
+    for (int id : kGiftNewItems) give(id);
+    for (int id : kGiftStackedItems) {
+        if (ItemObject* owned = getItemById(id)) ++owned->count;
+        else give(id);
+    }
+    if (eng::Ptr<HeroObject> hero = delegate ? delegate->getHero(Catalogue::hero(*player, kGiftHero)) : nullptr)
+        player->ownedHeroes.push(hero.get());
+    if (delegate) {
+        delegate->saveItem(player->ownedItems);
+        delegate->saveHero(player->ownedHeroes);
+    }
+}
+
+void opennapthe::grantWaitingGift() {
+    DataObject* character = player ? player->currentData : nullptr;
+    if (!character || !character->isgiftnap) return;
+    if (giftCellsNeeded() > freeBagCells()) return setStatus(giftWaitingText(), kRed);
+    grantGift();
+    character->isgiftnap = false;
+    if (delegate) delegate->saveData(player->characters);
+}
+
+std::string opennapthe::giftWaitingText() const {
+    const bool english = player && player->language == kEnglish;
+    return formatted(english ? "(!)Free %d bag cells for the first top-up gift"
+                             : "(!)Cần %d ô trống trong túi đồ để nhận quà nạp lần đầu",
+                     giftCellsNeeded());
 }

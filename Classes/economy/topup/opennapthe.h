@@ -25,9 +25,13 @@ class ItemObject;
 //
 // A send is refused, with only the status line changed, after six failed
 // replies on this screen, for a PIN or serial outside 5..80 bytes (that box is
-// emptied), without a readable gateway configuration, and while the
-// first-top-up gift is still to come but the bag lacks the cells for it. It
-// always closes to the city.
+// emptied) and without a readable gateway configuration. It always closes to
+// the city.
+//
+// The first-top-up gift comes with the first credited card above 2999 xu. When
+// the bag lacks the cells for it then, the card is credited and counted and
+// the gift waits (the character's `isgiftnap`, saved with it) until the screen
+// is opened with the cells free.
 class opennapthe : public GameLayer {
 public:
     static constexpr int kBackdropTag = 5;
@@ -73,8 +77,11 @@ public:
     // Takes the reply of `attempt` when it is the outstanding request; any
     // other (late, repeated) completion is ignored.
     void onHttpRequestCompleted(uint64_t attempt, const eng::HttpResponse& response);
-    // Counts a credited top-up of `xu` and grants the first-top-up gift.
+    // Counts a credited top-up of `xu` and grants the first-top-up gift, or
+    // keeps it waiting when the bag lacks the cells.
     void addCountNapVL(int xu);
+    // The gift is still to come: no counted top-up yet, or one whose gift waits.
+    bool giftPending() const;
     // The first owned item with that catalogue id, or null.
     ItemObject* getItemById(int id) const;
     // Bag cells the first-top-up gift still needs (0 once it was given), and
@@ -103,6 +110,12 @@ private:
     void setStatus(const std::string& text, eng::Rgb colour);
     void removeGiftStrip();
     void buildGiftStrip();
+    // The items and the hero of the gift, saved; the strip goes.
+    void grantGift();
+    // A waiting gift now that the screen opens: granted when it fits, else
+    // the status says how many cells to free.
+    void grantWaitingGift();
+    std::string giftWaitingText() const;
     std::string text(int id) const;
     // `left` is where the label's left edge goes.
     eng::Label* addLabel(eng::Node* parent, const std::string& text, float left, float y, int z, int tag = -1);

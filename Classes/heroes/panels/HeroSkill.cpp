@@ -157,7 +157,9 @@ AppObject* HeroSkill::openHeroSkill(int row, int skillId, int level) {
     } else {
         price->setColor(paneltext::kRed);
     }
-    r->addButton("btsmall.png", kButtonOff, kButtonText, 310, 40, r->active);
+    // Rows rebuilt while the panel is switched off (a message box over the
+    // roster) wait for setEnable like the others.
+    r->addButton("btsmall.png", kButtonOff, kButtonText, 310, 40, r->active && enabled_);
     skillList->items.push(r);
     return r.get();
 }

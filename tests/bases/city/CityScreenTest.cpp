@@ -9,6 +9,10 @@
 #include "bases/city/MapClass.h"
 #include "bases/city/citymain.h"
 #include "bases/popups/OpenName.h"
+#include "bases/popups/OpenSilver.h"
+#include "battle/world/OpenWorld.h"
+#include "bases/popups/OpenSelectItem.h"
+#include "frame/widgets/ControlObject.h"
 #include "battle/controls/ControlMoveClass.h"
 #include "battle/controls/ControlSkillClass.h"
 #include "engine/Armature.h"
@@ -248,15 +252,31 @@ TEST_F(CityScreenTest, TheItemBarIsOffWhileAPopupStands) {
     c->actionDelegate(333, 0);
     EXPECT_TRUE(bar->enabled());
 
-    // A slot opens the picker; its answer fills that slot and is saved.
-    player().currentData->it2 = 0;
-    eng::Stage::get().tapNode(bar->button(1));
-    ASSERT_NE(c->childByTag(citymain::kPickerTag), nullptr);
+    // A slot opens the picker; the potion picked there fills that slot and is saved.
+    eng::Ptr<ItemObject> potion = ItemObject::create();
+    potion->id = 101;  // a battle consumable
+    potion->itid = 7001;
+    potion->count = 4;
+    potion->indexbag = 29;
+    player().ownedItems.push(potion.get());
+    player().currentData->it1 = player().currentData->it2 = 0;
+    eng::Stage::get().tapNode(bar->button(1));  // the second slot
+    auto* picker = dynamic_cast<OpenSelectItem*>(c->childByTag(citymain::kPickerTag));
+    ASSERT_NE(picker, nullptr);
     EXPECT_FALSE(bar->enabled());
     eng::Stage::get().tapNode(bar->button(0));  // ignored: the bar is off
-    c->actionDelegate(88, 0);
+    wait(0.5);  // the picker has sprung open
+    ControlObject* cell = nullptr;
+    for (ControlObject* k : picker->cells)
+        if (k->value1 == potion->itid) cell = k;
+    ASSERT_NE(cell, nullptr);
+    eng::Stage::get().tapNode(cell);  // the potion
     EXPECT_EQ(c->childByTag(citymain::kPickerTag), nullptr);
-    EXPECT_EQ(player().currentData->it1, 0);
+    EXPECT_EQ(player().currentData->it2, 7001);
+    EXPECT_EQ(player().currentData->it1, 0) << "the first slot was not the one tapped";
+    pugi::xml_document doc;
+    EXPECT_EQ(savedRow(doc, 1).attribute("it2").as_int(), 7001);
+    EXPECT_EQ(savedRow(doc, 1).attribute("it1").as_int(), 0);
     EXPECT_TRUE(c->enabled);
 }
 
@@ -412,6 +432,78 @@ TEST_F(CityScreenTest, MenuButtonsClickAndLeaveForTheirScreens) {
         control->removeModel(k.model);
         control->addModel(3, 0);
     }
+}
+
+// Every item of the city's menu, tapped where it is drawn: it leads to its
+// screen and Back there comes back to the city, or it opens its popup over
+// the city and closing that gives the city back.
+TEST_F(CityScreenTest, EveryMenuItemTappedWhereItIsLeadsToItsScreenAndBackReturns) {
+    startCity();
+    closeNamePopup();
+    player().ownedHeroes.front()->lv = 3;  // the top-up items show from level 3
+    player().currentData->name = "Mộc An";  // no name popup over the cities to come
+    struct Case {
+        const char* what;
+        eng::Vec2 at;
+        const char* frame;  // drawn there
+        int model;          // the screen it leads to; 0: a popup of the city
+        int popupTag;
+    } cases[] = {
+        {"main hero portrait", {52, 430}, "heroicon10.png", 5, 0},
+        {"gold exchange", {636, 450}, "btadd.png", 0, citymain::kExchangeTag},
+        {"VIP", {148, 402}, "vip0.png", 10, 0},
+        {"quests", {190, 400}, "btmail.png", 11, 0},
+        {"dragon home", {650, 55}, "btoption1.png", 16, 0},
+        {"world list", {750, 155}, "btoption2.png", 0, citymain::kWorldsTag},
+        {"heroes", {750, 55}, "btoption3.png", 5, 0},
+        {"top-up", {760, 360}, "btoption0.png", 14, 0},
+        {"top-up beside the money", {456, 450}, "btadd.png", 14, 0},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        citymain* c = reopen();
+        ASSERT_NE(c, nullptr);
+        eng::MenuItem* item = nullptr;
+        for (eng::Node* n : c->mainMenu()->children())
+            if (auto* m = dynamic_cast<eng::MenuItem*>(n); m && m->position() == k.at) item = m;
+        ASSERT_NE(item, nullptr) << "no menu item at " << k.at.x << ", " << k.at.y;
+        if (k.frame == std::string("heroicon10.png")) {
+            EXPECT_EQ(shown(item), "heroicon" + std::to_string(player().ownedHeroes.front()->id) + ".png");
+        } else {
+            EXPECT_EQ(shown(item), k.frame);
+        }
+        tap(k.at.x, k.at.y);
+        if (k.model == 0) {
+            eng::Node* popup = c->childByTag(k.popupTag);
+            ASSERT_NE(popup, nullptr);
+            EXPECT_FALSE(c->enabled);
+            wait(0.5);
+            if (auto* exchange = dynamic_cast<OpenSilver*>(popup)) exchange->menuCloseCallback(nullptr);
+            if (auto* worlds = dynamic_cast<OpenWorld*>(popup)) worlds->menuCloseCallback(nullptr);
+            wait(0.5);
+            EXPECT_EQ(c->childByTag(k.popupTag), nullptr);
+            EXPECT_TRUE(c->enabled);
+            continue;
+        }
+        ASSERT_EQ(control->currentModel, k.model);
+        ASSERT_NE(screen(k.model), nullptr);
+        EXPECT_EQ(screen(3), nullptr);
+        wait(1);  // its opening has ended
+        eng::Stage::get().keyReleased(6);  // Back
+        EXPECT_EQ(screen(k.model), nullptr);
+        EXPECT_EQ(control->currentModel, 3);
+        EXPECT_NE(city(), nullptr);
+    }
+
+    // Sound off and on again; the close item leaves for the save slots.
+    ASSERT_NE(reopen(), nullptr);
+    tap(700, 440);
+    EXPECT_FALSE(player().soundOn);
+    tap(700, 440);
+    EXPECT_TRUE(player().soundOn);
+    tap(760, 440);
+    EXPECT_EQ(control->currentModel, 2);
+    EXPECT_EQ(screen(3), nullptr);
 }
 
 TEST_F(CityScreenTest, PopupsOpenOverTheDisabledCityAndTheirAnswersAreTaken) {

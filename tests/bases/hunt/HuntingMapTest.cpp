@@ -5,6 +5,7 @@
 
 #include "bases/hunt/MapClassAttack.h"
 #include "bases/hunt/mapattack.h"
+#include "bases/popups/OpenGift.h"
 #include "engine/Label.h"
 #include "frame/ScreenFixture.h"
 #include "frame/widgets/ListApp.h"
@@ -174,6 +175,60 @@ TEST_F(HuntTest, EnemyStatsFollowTheCharactersLevelBand) {
     EXPECT_EQ(m->upc6, 2);
 }
 
+// The three minion records of one point monster at every edge of the level
+// bands. The point monster: level int(5 + 0.5 x 3) = 6, minion levels
+// int(6 - 0.2 x 5) = 5, int(6 - 0.5 x 5) = 3, int(6 - 0.9 x 5) = 1. Catalogue
+// hero 1: upc1 50, upc3 1000, upc4 30, upc5 21. Values by hand from the bands
+// (base u/4, u/3, u/2.5, u/2, u/2, u, u, u; addends d, 2d, 4d, 5d, 5d, 7d, 10d
+// on upc1, ten times that on upc3 but 60d and 100d at the top, and d, 2d, 3d,
+// then 5d on upc4 and upc5).
+TEST_F(HuntTest, MinionRecordsAtEveryBandEdge) {
+    mapattack* screen = openHunt(1);
+    MapClassAttack& f = *screen->field();
+    HeroObjectOpen* h = player().heroCatalogue.atInt(0);
+    h->upc1 = 50, h->upc2 = 0, h->upc3 = 1000, h->upc4 = 30, h->upc5 = 21;
+    random->push({0.5f, 0.2f, 0.5f, 0.9f});
+    MonterObject* point = f.addHeroEp(1, 5, {100, 100});
+    ASSERT_EQ(point->lv, 6);
+    const int minions[3] = {point->upc2, point->upc4, point->upc6};
+    ASSERT_EQ(std::vector<int>(minions, minions + 3), (std::vector<int>{5, 3, 1}));
+
+    struct Stats { int upc1, upc3, upc4, upc5; };
+    struct Case { int charLevel; Stats byMinion[3]; };
+    const Case cases[] = {
+        {1, {{17, 300, 12, 10}, {15, 280, 10, 8}, {13, 260, 8, 6}}},
+        {2, {{21, 383, 15, 12}, {19, 363, 13, 10}, {17, 343, 11, 8}}},
+        {3, {{21, 383, 15, 12}, {19, 363, 13, 10}, {17, 343, 11, 8}}},
+        {4, {{30, 500, 22, 18}, {26, 460, 18, 14}, {22, 420, 14, 10}}},  // 21 / 2.5 = 8.4
+        {6, {{30, 500, 22, 18}, {26, 460, 18, 14}, {22, 420, 14, 10}}},
+        {7, {{45, 700, 30, 25}, {37, 620, 24, 19}, {29, 540, 18, 13}}},
+        {10, {{45, 700, 30, 25}, {37, 620, 24, 19}, {29, 540, 18, 13}}},
+        {11, {{50, 750, 40, 35}, {40, 650, 30, 25}, {30, 550, 20, 15}}},
+        {14, {{50, 750, 40, 35}, {40, 650, 30, 25}, {30, 550, 20, 15}}},
+        {15, {{75, 1250, 55, 46}, {65, 1150, 45, 36}, {55, 1050, 35, 26}}},
+        {19, {{75, 1250, 55, 46}, {65, 1150, 45, 36}, {55, 1050, 35, 26}}},
+        {20, {{85, 1300, 55, 46}, {71, 1180, 45, 36}, {57, 1060, 35, 26}}},
+        {24, {{85, 1300, 55, 46}, {71, 1180, 45, 36}, {57, 1060, 35, 26}}},
+        {25, {{100, 1500, 55, 46}, {80, 1300, 45, 36}, {60, 1100, 35, 26}}},
+    };
+    for (const Case& c : cases) {
+        player().currentData->lv = c.charLevel;
+        f.addPoss();
+        for (int i = 0; i < 3; ++i) {
+            SCOPED_TRACE("character level " + std::to_string(c.charLevel) + ", minion " + std::to_string(i + 1));
+            random->push({0.0f, 0.0f, 0.5f});  // slot, upc8, no elite
+            eng::Ptr<MonterObject> u = f.getMonterInfo(1, 9, 1, minions[i], false);
+            const Stats& want = c.byMinion[i];
+            EXPECT_EQ(u->lv, minions[i]);
+            EXPECT_EQ(u->upc1, want.upc1);
+            EXPECT_EQ(u->upc2, 0);
+            EXPECT_EQ(u->upc3, want.upc3);
+            EXPECT_EQ(u->upc4, want.upc4);
+            EXPECT_EQ(u->upc5, want.upc5);
+        }
+    }
+}
+
 TEST_F(HuntTest, AttackFillsNineFoesAndTheHandOverThenOpensTheTeam) {
     // Level index 6 with five points per map: point 12 is current on page 3.
     player().currentData->map = 6;
@@ -238,7 +293,9 @@ TEST_F(HuntTest, EggTimerRules) {
     EXPECT_NE(level->xgift, 0);
 }
 
-TEST_F(HuntTest, OpeningAnEggSavesTheLevelAtOnceAndTheRewardWithIt) {
+// The egg is spent when the popup opens it: closed unopened, it lies where
+// it was and nothing is saved; opened, the spent egg is saved with the reward.
+TEST_F(HuntTest, AnEggIsSpentWhenItIsOpenedNotWhenItIsTapped) {
     LevelObject* level = player().levels.atInt(0);
     level->timegift = 0;
     mapattack* screen = openHunt(1);
@@ -249,20 +306,52 @@ TEST_F(HuntTest, OpeningAnEggSavesTheLevelAtOnceAndTheRewardWithIt) {
     MapObject* egg = f.gifts.front();
     egg->stopAllActions();
     egg->setPosition(f.hitObject->position());
+    level->xgift = static_cast<int>(egg->position().x);
+    level->ygift = static_cast<int>(egg->position().y);
+    const int x = level->xgift, y = level->ygift;
     saves.clear();
     tapOn(egg);
     EXPECT_EQ(probe(12), nullptr) << "no attack";
-    ASSERT_NE(screen->childByTag(mapattack::kGiftTag), nullptr);
-    EXPECT_EQ(level->xgift, 0);
-    EXPECT_EQ(saves, std::vector<std::string>{"level"});
+    auto* gift = dynamic_cast<OpenGift*>(screen->childByTag(mapattack::kGiftTag));
+    ASSERT_NE(gift, nullptr);
     EXPECT_FALSE(screen->enabled);
-    EXPECT_EQ(f.gifts.count(), 0);
+    EXPECT_EQ(f.gifts.count(), 0) << "the egg is in the popup";
+    EXPECT_EQ(level->xgift, x);
+    EXPECT_TRUE(saves.empty());
 
-    saves.clear();
-    screen->actionDelegate(mapattack::kGiftTag, 0);
+    gift->menuCloseCallback(nullptr);  // closed without Open
+    wait(0.5);
     EXPECT_EQ(screen->childByTag(mapattack::kGiftTag), nullptr);
     EXPECT_TRUE(screen->enabled);
+    ASSERT_EQ(f.gifts.count(), 1) << "the egg is back";
+    EXPECT_EQ(f.gifts.front()->position().x, x);
+    EXPECT_GE(f.gifts.front()->position().y, y) << "bobbing from its place";
+    EXPECT_LE(f.gifts.front()->position().y, y + 30);
+    EXPECT_EQ(level->xgift, x);
+    EXPECT_EQ(level->ygift, y);
+    EXPECT_TRUE(saves.empty());
+
+    const int gold = player().currentData->gold;
+    f.gifts.front()->stopAllActions();
+    tapOn(f.gifts.front());
+    gift = dynamic_cast<OpenGift*>(screen->childByTag(mapattack::kGiftTag));
+    ASSERT_NE(gift, nullptr);
+    random->push({0.0f, 0.0f});  // gold, 5 of it
+    gift->openItem->activate();
+    wait(1.1);
+    EXPECT_EQ(player().currentData->gold, gold + 5);
+    EXPECT_EQ(level->xgift, 0);
+    EXPECT_EQ(level->ygift, 0);
     EXPECT_EQ(saves, (std::vector<std::string>{"data", "item", "level"}));
+    EXPECT_FALSE(screen->enabled);
+
+    saves.clear();
+    gift->menuCloseCallback(nullptr);
+    wait(0.5);
+    EXPECT_EQ(screen->childByTag(mapattack::kGiftTag), nullptr);
+    EXPECT_TRUE(screen->enabled);
+    EXPECT_EQ(f.gifts.count(), 0) << "an opened egg does not come back";
+    EXPECT_TRUE(saves.empty());
 }
 
 TEST_F(HuntTest, TheLevelListSwitchesMapsAndIgnoresTheCurrentLevel) {

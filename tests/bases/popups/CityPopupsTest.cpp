@@ -197,10 +197,10 @@ TEST_F(GiftEggTest, RewardDraws) {
         EXPECT_EQ(gift->parts.panel->childByTag(OpenGift::kSpinnerTag)->className(), "Sprite") << "the frame";
         EXPECT_TRUE(menuOf(gift->parts.panel, spring::kMenuTag)->enabled());
         EXPECT_FALSE(gift->openItem->enabled()) << "the egg opens once";
-        EXPECT_TRUE(owner.answers.empty());
+        EXPECT_EQ(owner.answers, (Answers{{335, 1}})) << "opened, with the reward in place";
         gift->menuCloseCallback(nullptr);
         wait(0.5);
-        EXPECT_EQ(owner.answers, (Answers{{335, 0}}));
+        EXPECT_EQ(owner.answers, (Answers{{335, 1}, {335, 0}}));
         owner.answers.clear();
         gift->removeFromParent();
     }

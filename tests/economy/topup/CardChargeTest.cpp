@@ -63,11 +63,16 @@ TEST(CardChargeRequestTest, TheRequestIsAVerifiedFormPostWithTimeOutsAndACap) {
     for (int type = 0; type <= 7; ++type) EXPECT_STREQ(CardCharge::typeCode(type), codes[type]) << type;
 }
 
-TEST(CardChargeRequestTest, ReferenceCodesAreDecimalSixtyFourBitValuesAndNeverZero) {
-    uint64_t values[] = {0, 18446744073709551615ull};
-    int next = 0;
+// Codes fit a signed 64-bit column: the top bit of the draw is dropped; a
+// zero or a repeat of the code before is drawn again.
+TEST(CardChargeRequestTest, ReferenceCodesAreSixtyThreeBitDecimalsNeverZeroNorRepeated) {
+    const uint64_t values[] = {0, 18446744073709551615ull, 9223372036854775807ull, 1ull << 63, 42, 42, 43};
+    size_t next = 0;
     CardCharge::setRefSource([&] { return values[next++]; });
-    EXPECT_EQ(CardCharge::newRefCode(), "18446744073709551615");
+    EXPECT_EQ(CardCharge::newRefCode(), "9223372036854775807") << "0 drawn again, then the top bit cleared";
+    EXPECT_EQ(CardCharge::newRefCode(), "42") << "the same code again and 2^63 (0 once cleared) are drawn again";
+    EXPECT_EQ(CardCharge::newRefCode(), "43") << "42 twice in a row is drawn again";
+    EXPECT_EQ(next, std::size(values));
     CardCharge::setRefSource({});
     std::string a = CardCharge::newRefCode(), b = CardCharge::newRefCode();
     EXPECT_NE(a, b);

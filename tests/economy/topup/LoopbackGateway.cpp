@@ -33,6 +33,9 @@ bool makeCertificates(TestCertificates& c) {
     c.otherCaFile = d + "other-ca.pem";
     c.serverCert = d + "server.pem";
     c.serverKey = d + "server.key";
+    c.otherHostCert = d + "other-host.pem";
+    c.otherHostKey = d + "other-host.key";
+    std::ofstream(d + "other-host.ext") << "subjectAltName=DNS:gateway.example.invalid\nbasicConstraints=CA:FALSE\n";
     return run("openssl req -x509" + ec + " -keyout " + d + "ca.key -out " + c.caFile +
                    " -days 2 -subj /CN=Zendra-Test-CA", c.error) &&
            run("openssl req -x509" + ec + " -keyout " + d + "other-ca.key -out " + c.otherCaFile +
@@ -41,6 +44,12 @@ bool makeCertificates(TestCertificates& c) {
                c.error) &&
            run("openssl x509 -req -in " + d + "server.csr -CA " + c.caFile + " -CAkey " + d +
                    "ca.key -CAcreateserial -days 2 -extfile " + d + "server.ext -out " + c.serverCert,
+               c.error) &&
+           run("openssl req" + ec + " -keyout " + c.otherHostKey + " -out " + d +
+                   "other-host.csr -subj /CN=gateway.example.invalid",
+               c.error) &&
+           run("openssl x509 -req -in " + d + "other-host.csr -CA " + c.caFile + " -CAkey " + d +
+                   "ca.key -CAcreateserial -days 2 -extfile " + d + "other-host.ext -out " + c.otherHostCert,
                c.error);
 }
 
@@ -150,6 +159,11 @@ void LoopbackGateway::serve(int client) {
             size_t length = at != std::string::npos && at < head ? std::strtoul(in.c_str() + at + 16, nullptr, 10) : 0;
             want = head + 4 + length;
         }
+    }
+    if (in.empty()) {  // a client that hung up after the handshake sent nothing
+        SSL_free(ssl);
+        ERR_clear_error();
+        return;
     }
     {
         std::lock_guard<std::mutex> lock(mutex_);

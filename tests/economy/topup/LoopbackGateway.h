@@ -8,13 +8,14 @@
 #include <openssl/ssl.h>
 
 // Keys and certificates made for one test run by Debian's openssl tool: a
-// test CA with a server certificate for 127.0.0.1, and a second CA that
-// signed nothing the server shows.
+// test CA with a server certificate for 127.0.0.1 and one for another host
+// name, and a second CA that signed nothing the server shows.
 struct TestCertificates {
     std::string dir;
-    std::string caFile;       // signed the server's certificate
+    std::string caFile;       // signed both server certificates
     std::string otherCaFile;  // did not
     std::string serverCert, serverKey;
+    std::string otherHostCert, otherHostKey;  // for gateway.example.invalid only
     bool ok = false;
     std::string error;
 
@@ -35,7 +36,8 @@ public:
     int port() const { return port_; }
     void setReply(std::string body, int status = 200);
     void setSilent(bool on) { silent_ = on; }
-    // Every request received, head and body as they came.
+    // Every request received, head and body as they came; a connection that
+    // carried no byte after the handshake is none.
     std::vector<std::string> requests() const;
     int handshakesFailed() const { return failedHandshakes_; }
 

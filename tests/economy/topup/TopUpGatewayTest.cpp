@@ -119,6 +119,22 @@ TEST_F(TopUpGatewayTest, AnUntrustedCertificateIsAConnectionFailure) {
     expectNothingSecretLogged();
 }
 
+// A certificate the trusted CA signed for another host name: the client
+// drops the peer once it has seen the name, before any byte of the request.
+TEST_F(TopUpGatewayTest, ATrustedCertificateForAnotherHostIsAConnectionFailure) {
+    const TestCertificates& certs = TestCertificates::get();
+    gateway = std::make_unique<LoopbackGateway>(certs.otherHostCert, certs.otherHostKey);
+    ASSERT_TRUE(gateway->listening());
+    configureFor(certs.caFile);
+    sendCard();
+    ASSERT_TRUE(waitForReply());
+    EXPECT_EQ(statusText(), "(!)Kiểm tra lại kết nối internet của bạn Mã giao dịch: 9001");
+    EXPECT_EQ(character().money, 100);
+    EXPECT_TRUE(gateway->requests().empty()) << "nothing was sent to a peer of another name";
+    EXPECT_EQ(screen()->pinBox()->text(), "PIN 12&x=3");
+    expectNothingSecretLogged();
+}
+
 TEST_F(TopUpGatewayTest, AGatewayThatNeverAnswersTimesOutAndFreesTheScreen) {
     configureFor(TestCertificates::get().caFile, "connectTimeoutSeconds=\"1\" timeoutSeconds=\"1\"");
     gateway->setSilent(true);

@@ -243,7 +243,11 @@ TEST_F(TopUpTest, RefusalsCountTowardTheLockAndNoReplyKeepsTheTypedTexts) {
     EXPECT_EQ(gateway.requests.size(), 8u) << "nothing is retried";
 }
 
-TEST_F(TopUpTest, TheGiftWaitsForRoomInTheBag) {
+// With three free cells the gift (four new items and a hero) does not fit:
+// cards are still sent, a 10K card as ever earns no gift, and the first card
+// that earns it is credited while the gift waits with the character until the
+// screen opens with room.
+TEST_F(TopUpTest, TheGiftWaitsForRoomInTheBagWithoutBlockingAnyCard) {
     FakeGateway& gateway = fakeGateway();
     configure();
     for (int cell = 0; cell < 27; ++cell) {
@@ -256,17 +260,61 @@ TEST_F(TopUpTest, TheGiftWaitsForRoomInTheBag) {
     opennapthe* s = open();
     EXPECT_EQ(s->giftCellsNeeded(), 4);
     EXPECT_EQ(s->freeBagCells(), 3);
-    enter("12345", "67890");
-    send();
-    EXPECT_EQ(statusText(), "(!)Cần 4 ô trống trong túi đồ để nhận quà nạp lần đầu");
-    EXPECT_TRUE(gateway.requests.empty());
+    saves.clear();
 
-    player().ownedItems.remove(player().ownedItems.at(0));
-    send();
-    ASSERT_EQ(gateway.requests.size(), 1u);
-    gateway.answer(kCharged50k);
+    struct Step {
+        const char* card;
+        int money, count;
+        bool waiting;
+    } steps[] = {
+        {"00|1|2|3|4|5|6|7|8|9|10000", 600, 0, false},   // 500 xu: not counted, no gift
+        {"00|1|2|3|4|5|6|7|8|9|50000", 3600, 3000, true},  // counted; the gift waits
+        {"00|1|2|3|4|5|6|7|8|9|20000", 4800, 3000, true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.card);
+        enter("12345", "67890");
+        send();
+        ASSERT_EQ(gateway.requests.size(), static_cast<size_t>(&step - steps + 1)) << "the card was sent";
+        gateway.answer(step.card);
+        eng::Stage::get().advanceFrames(1);
+        EXPECT_EQ(character().money, step.money);
+        EXPECT_EQ(character().countnapvl, step.count);
+        EXPECT_EQ(character().isgiftnap, step.waiting);
+        EXPECT_EQ(player().ownedItems.count(), 27) << "no gift item made for a full bag";
+        EXPECT_EQ(player().ownedHeroes.count(), 0);
+        EXPECT_NE(s->childByTag(opennapthe::kGiftHeadingTag), nullptr) << "the strip stays";
+    }
+    EXPECT_NE(statusText().find("(!)Cần 4 ô trống trong túi đồ để nhận quà nạp lần đầu"), std::string::npos);
+    EXPECT_EQ(saves, (std::vector<std::string>{"data", "data", "data"}));
+
+    // Opened again without room: only the status says so.
+    control->removeModel(14);
     eng::Stage::get().advanceFrames(1);
+    saves.clear();
+    s = open();
+    EXPECT_EQ(statusText(), "(!)Cần 4 ô trống trong túi đồ để nhận quà nạp lần đầu");
+    EXPECT_TRUE(saves.empty());
+    EXPECT_TRUE(character().isgiftnap);
+
+    // With a fourth cell free the waiting gift comes as the screen opens.
+    control->removeModel(14);
+    eng::Stage::get().advanceFrames(1);
+    player().ownedItems.remove(player().ownedItems.at(0));
+    s = open();
     EXPECT_EQ(player().ownedItems.count(), 30) << "every gift item found a cell";
+    ASSERT_EQ(player().ownedHeroes.count(), 1);
+    EXPECT_EQ(player().ownedHeroes.front()->id, 5);
+    EXPECT_FALSE(character().isgiftnap);
+    EXPECT_EQ(s->childByTag(opennapthe::kGiftHeadingTag), nullptr);
+    EXPECT_EQ(saves, (std::vector<std::string>{"item", "hero", "data"}));
+
+    control->removeModel(14);
+    eng::Stage::get().advanceFrames(1);
+    saves.clear();
+    open();
+    EXPECT_EQ(player().ownedHeroes.count(), 1) << "given once";
+    EXPECT_TRUE(saves.empty());
 }
 
 TEST_F(TopUpTest, TheCountStopsAtItsCap) {

@@ -493,3 +493,128 @@ TEST_F(HeroRosterTest, TheMessageBoxDisablesTheWholeRosterUntilItCloses) {
 }
 
 }  // namespace
+
+namespace {
+
+// The panel lies at (580, 240) with its centre as anchor: its children's
+// places are offsets from (370, 64) on the screen.
+constexpr eng::Vec2 kPanelOrigin{370, 64};
+eng::Vec2 onPanel(float x, float y) { return {kPanelOrigin.x + x, kPanelOrigin.y + y}; }
+
+// The real buttons, tapped where the player sees them; the power bonus and the
+// quest come only with what the button spent.
+TEST_F(HeroRosterTest, TheStatButtonSpendsAPointAndRaisesTheStatWithTheBonus) {
+    herolist* r = openRoster();
+    ASSERT_TRUE(r);
+    wait(1);
+    auto* info = dynamic_cast<HeroInfo*>(r->panel());
+    ASSERT_TRUE(info);
+    random->push(0.5f);
+    eng::Stage::get().tap(onPanel(85, 35));  // the first potential button, attack
+    EXPECT_EQ(main->km1, 1) << "one point spent";
+    EXPECT_EQ(info->buttons.atInt(0)->value3, 1);
+    EXPECT_EQ(main->upc1, 101);
+    EXPECT_EQ(main->upc3, 1003);  // int(1000 + 2 + 2 x 0.5)
+    EXPECT_EQ(main->lc, 305);
+    EXPECT_EQ(data().lc, 1005);
+    EXPECT_TRUE(questDone(8));
+
+    // Level 3 has three points: the last one switches every button off.
+    random->push({0.0f, 0.0f});
+    eng::Stage::get().tap(onPanel(85 + 91, 35));
+    eng::Stage::get().tap(onPanel(85 + 91 * 3, 35));
+    EXPECT_EQ(main->km2 + main->km4, 2);
+    for (ControlObject* b : info->buttons) EXPECT_FALSE(b->enabled());
+    const int lc = main->lc;
+    eng::Stage::get().tap(onPanel(85, 35));
+    EXPECT_EQ(main->km1, 1);
+    EXPECT_EQ(main->lc, lc) << "no bonus without a point";
+}
+
+TEST_F(HeroRosterTest, TheUpgradeButtonSpendsASoulAndGrantsThePlusOneWithTheBonus) {
+    herolist* r = openRoster();
+    ASSERT_TRUE(r);
+    wait(1);
+    r->actionDelegate(herolist::kListCode, scout->hoid);  // four souls of hero 3 are owned
+    r->menuTab3Callback(nullptr);
+    ASSERT_TRUE(dynamic_cast<HeroUpgrade*>(r->panel()));
+    random->push({0.0f, 0.0f, 0.0f});
+    eng::Stage::get().tap(onPanel(335, 50));  // the upgrade button
+    EXPECT_EQ(souls->count, 3);
+    EXPECT_EQ(scout->addition, 1);
+    EXPECT_EQ(scout->upc1, 103);
+    EXPECT_EQ(scout->upc3, 1010);
+    EXPECT_EQ(scout->lc, 105);
+    EXPECT_EQ(data().lc, 1000) << "the scout is not in the team";
+    EXPECT_TRUE(questDone(9));
+
+    // A hero without souls: the button is off and a tap grants nothing.
+    for (QuestObject* q : player().quests) q->isok = false;
+    r->actionDelegate(herolist::kListCode, spare->hoid);
+    auto* upgrade = dynamic_cast<HeroUpgrade*>(r->panel());
+    ASSERT_TRUE(upgrade);
+    EXPECT_FALSE(upgrade->upgradeButton->enabled());
+    eng::Stage::get().tap(onPanel(335, 50));
+    EXPECT_EQ(spare->addition, 0);
+    EXPECT_EQ(spare->lc, 100);
+    EXPECT_FALSE(questDone(9));
+}
+
+// r = int(roll x 30): 1 soul up to 14, 2 up to 24, 3 from 25.
+TEST_F(HeroRosterTest, TheDismissalRollAtItsBoundaries) {
+    struct Case {
+        float roll;
+        int heroId, souls;
+    } cases[] = {{0.49999f, 4, 1}, {0.5f, 6, 2}, {0.83333f, 7, 2}, {0.83334f, 8, 3}};
+    for (const Case& c : cases) hero(c.heroId, 1100 + c.heroId, 0);
+    herolist* r = openRoster();
+    ASSERT_TRUE(r);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.roll);
+        r->actionDelegate(herolist::kListCode, 1100 + c.heroId);
+        eng::Stage::get().tapNode(r->dismissItem());
+        auto* confirm = dynamic_cast<OpenDialog*>(r->childByTag(herolist::kConfirmTag));
+        ASSERT_TRUE(confirm);
+        random->push(c.roll);
+        confirm->menuOkCallback(nullptr);
+        const ItemObjectOpen& soul = entry(c.heroId + 60);
+        EXPECT_TRUE(dialogShows("+" + std::to_string(c.souls) + " " + soul.name));
+        ItemObject* owned = nullptr;
+        for (ItemObject* it : player().ownedItems)
+            if (it->id == soul.id) owned = it;
+        ASSERT_TRUE(owned);
+        EXPECT_EQ(owned->count, c.souls);
+        control->closeDialog();
+    }
+}
+
+// After a dismissal on the Skills tab the rows are built again under the
+// message box: they stay off with the rest of the roster until it closes.
+TEST_F(HeroRosterTest, SkillRowsRebuiltUnderTheMessageBoxAreOff) {
+    herolist* r = openRoster();
+    ASSERT_TRUE(r);
+    r->actionDelegate(herolist::kListCode, extra->hoid);
+    r->menuTab2Callback(nullptr);
+    r->dismissItem()->activate();
+    auto* confirm = dynamic_cast<OpenDialog*>(r->childByTag(herolist::kConfirmTag));
+    ASSERT_TRUE(confirm);
+    random->push(0.0f);
+    confirm->menuOkCallback(nullptr);
+    ASSERT_TRUE(dialogShows("text 78"));
+    auto* skills = dynamic_cast<HeroSkill*>(r->panel());
+    ASSERT_TRUE(skills);
+    ASSERT_EQ(skills->hero, main) << "rebuilt for the first hero";
+    AppObject* first = skills->rowAt(1);
+    ASSERT_TRUE(first && first->active) << "affordable";
+    EXPECT_FALSE(first->button->enabled());
+    const int level = main->skc1;
+    eng::Stage::get().tapNode(first->button.get());
+    EXPECT_EQ(main->skc1, level);
+
+    control->closeDialog();
+    EXPECT_TRUE(first->button->enabled());
+    eng::Stage::get().tapNode(first->button.get());
+    EXPECT_EQ(main->skc1, level + 1);
+}
+
+}  // namespace
