@@ -26,7 +26,7 @@ constexpr int kLastEquipment = 6;
 constexpr int kBuyQuest = 1;
 constexpr int kBagFull = 100;  // what the controller answers for a full bag
 constexpr eng::Rgb kStarColour{255, 200, 90};
-constexpr eng::Rgb kDescriptionColour{255, 160, 255};
+constexpr eng::Rgb kDescriptionColour{255, 190, 255};
 
 }  // namespace
 

@@ -21,7 +21,7 @@ constexpr int kTextLevel = 5, kTextFight = 35, kTextPlace = 115;
 constexpr int kFoes = 5;
 constexpr int kOwnBadges = 3;
 constexpr eng::Rgb kFightRed{255, 235, 150}, kLevelGold{255, 180, 0};
-constexpr eng::Rgb kTopNumber{255, 160, 255}, kTopTitle{255, 160, 255};
+constexpr eng::Rgb kTopNumber{255, 190, 255}, kTopTitle{255, 190, 255};
 constexpr eng::Rgb kOtherNumber{0, 255, 255}, kOtherTitle{0, 246, 255};
 constexpr eng::Vec2 kBadgeAt{275, 35};
 constexpr int kOverBadgeZ = 6;

@@ -923,7 +923,7 @@ def draw_map_marker(c, name):
             c.ring(cx, cy - 16, 7, 4, (200, 200, 200), a0=4.71, a1=7.85)
             c.rrect(cx - 11, cy - 14, cx + 11, cy + 2, 3, (210, 210, 210), INK, 1.5)
     elif name == "mvattackselect.png":
-        c.poly([(cx, h - 2), (2, 4), (w - 2, 4)], (255, 220, 70), INK, 2)
+        c.poly([(cx, 16), (4, 2), (w - 4, 2)], (255, 220, 70), INK, 2)
     elif name == "mvattackstatus.png":
         c.circle(cx, cy, w * 0.44, GREEN, WHITE, 2)
         c.line(w * 0.28, h * 0.52, w * 0.45, h * 0.7, 3, WHITE)

@@ -199,7 +199,9 @@ SHEETS = [
         ("maphunter.jpg", 800, 180),
         ("mvattack.png", 80, 80),
         ("mvattack_dis.png", 80, 80),
-        ("mvattackselect.png", 30, 30),
+        # The marker keeps to the top of a tall frame: centred on the name's
+        # place, it points down at the name from above it.
+        ("mvattackselect.png", 30, 60),
         ("mvattackstatus.png", 24, 24),
         ("mvnpcstand.png", 80, 120),
         ("mvmonterstand.png", 80, 80),

@@ -233,8 +233,8 @@ TEST_F(RankScreensTest, ThePlaceBarShowsTheRankingPlaceOrNoneForARivalOutsideIt)
         eng::Rgb colour;
         bool shine;
     } cases[] = {
-        {1, 1, "rankicon1.png", "1", player().texts[115], {255, 160, 255}, true},
-        {3, 3, "rankicon3.png", "3", player().texts[115], {255, 160, 255}, true},
+        {1, 1, "rankicon1.png", "1", player().texts[115], {255, 190, 255}, true},
+        {3, 3, "rankicon3.png", "3", player().texts[115], {255, 190, 255}, true},
         {5, 5, "rankicon4.png", "5", player().texts[115], {0, 255, 255}, true},
         {35, 0, "rankicon4_dis.png", "", "", {255, 255, 255}, false},
     };

@@ -28,7 +28,7 @@ constexpr float kTitleScale = 0.7f;
 constexpr float kActorScale = 0.7f;
 constexpr int kUnnamedText = 1;
 constexpr eng::Rgb kRed{255, 160, 150};
-constexpr eng::Rgb kTopRank{255, 160, 255};
+constexpr eng::Rgb kTopRank{255, 190, 255};
 constexpr eng::Rgb kRanked{0, 144, 255};
 constexpr int kLowestLevelWhenUnranked = 999999;
 

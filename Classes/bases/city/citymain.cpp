@@ -36,7 +36,7 @@ constexpr int kTopUpCode = 200;
 constexpr int kPopupZ = 500;
 constexpr int kWorldsZ = 1000;
 constexpr eng::Rgb kWorldNameColour{228, 178, 0};
-constexpr eng::Rgb kLevelColour{255, 160, 255};
+constexpr eng::Rgb kLevelColour{255, 190, 255};
 constexpr float kBannerY = 365;
 constexpr float kBannerHold = 1.5f;  // seconds at full strength
 constexpr int kShortName = 3;  // bytes; a name this short asks for a new one

@@ -242,7 +242,7 @@ void over::openStar() {
     addChild(heroMenu, 200, kHeroMenuTag);
 
     eng::Ptr<eng::Label> level = eng::Label::create("");
-    level->setColor({255, 160, 255});
+    level->setColor({255, 190, 255});
     level->setScale(0.8f);
     level->setPosition(415, 265);
     addChild(level, 300, kLevelLabelTag);

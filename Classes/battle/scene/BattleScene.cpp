@@ -237,7 +237,7 @@ void BattleScene::buildLabels() {
     eng::Ptr<eng::Label> level = eng::Label::create(std::to_string(mainHero->lv), kFont);
     level->setScale(0.65f);
     level->setPosition(110, 418);
-    level->setColor({255, 160, 255});
+    level->setColor({255, 190, 255});
     addChild(level, 600, kLevelTag);
     eng::Ptr<eng::Sprite> gold = eng::Sprite::fromFrame("mvgold.png");
     gold->setPosition(25, 340);

@@ -164,7 +164,7 @@ MonterObject* MapClassWorld::addHeroEp(int dataIndex, eng::Vec2 pos) {
         u->typeId = entry->type;
         u->lv = entry->lv;
         wings = entry->vip;
-        label->setColor(place <= 3 ? eng::Rgb{255, 160, 255} : eng::Rgb{0, 144, 255});
+        label->setColor(place <= 3 ? eng::Rgb{255, 190, 255} : eng::Rgb{0, 144, 255});
         showRank(*u, place, bar.get(), label.get());
     } else {
         look = player ? characterAt(*player, dataIndex - 1) : nullptr;

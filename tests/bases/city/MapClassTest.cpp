@@ -152,7 +152,7 @@ TEST_F(CityFieldTest, AWalkerNamedAfterARankingEntryShowsThatEntrysClassLevelAnd
     EXPECT_EQ(w->typeId, 3) << "the entry's class, not the one asked for";
     EXPECT_EQ(w->lv, 25);
     EXPECT_EQ(w->armature->name(), "role_c");
-    EXPECT_EQ(nameLabel(w)->color(), (eng::Rgb{255, 160, 255})) << "rank 2";
+    EXPECT_EQ(nameLabel(w)->color(), (eng::Rgb{255, 190, 255})) << "rank 2";
     const std::vector<std::string> shown = frames(w);
     EXPECT_NE(std::find(shown.begin(), shown.end(), "rankchar2.png"), shown.end());
     EXPECT_EQ(f.walkers.count(), 1);

@@ -78,7 +78,7 @@ TEST_F(HeroSkillTest, TypeLabelsByType) {
         int type;
         const char* text;
         eng::Rgb colour;
-    } cases[] = {{0, "t56", {255, 160, 255}}, {1, "t57", {0, 255, 0}}, {2, "t58", {255, 174, 0}}, {7, "t59", {255, 160, 150}}};
+    } cases[] = {{0, "t56", {255, 190, 255}}, {1, "t57", {0, 255, 0}}, {2, "t58", {255, 174, 0}}, {7, "t59", {255, 160, 150}}};
     for (const Case& k : cases) {
         skill(1).type = k.type;
         HeroSkill* p = open(ownHero(1, 1));

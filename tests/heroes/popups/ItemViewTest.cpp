@@ -126,7 +126,7 @@ TEST_F(ItemViewTest, GoodsShowTheirCountTypeDescriptionAndPriceOnly) {
 
 TEST_F(ItemViewTest, NameColourByStarAndTheForgeLevel) {
     const eng::Rgb grey{120, 120, 120};
-    const eng::Rgb byStar[] = {grey, {0, 255, 0}, {0, 120, 255}, {255, 160, 255}, {255, 180, 0}, {255, 78, 0}, grey};
+    const eng::Rgb byStar[] = {grey, {0, 255, 0}, {80, 160, 255}, {255, 190, 255}, {255, 180, 0}, {255, 78, 0}, grey};
     ItemObject* it = ownItem(kSword, 501, 0);
     for (int star = 1; star <= 7; ++star) {
         itemEntry(kSword).star = star;
