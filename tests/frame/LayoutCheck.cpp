@@ -110,7 +110,7 @@ Pixels pixelsOf(const eng::Rect& r) {
             std::min(static_cast<int>(kWindowH), static_cast<int>(std::ceil(kWindowH - r.minY())))};
 }
 
-std::string quoted(const eng::Node& n) {
+std::string quoted(const eng::Node& n) {  // a label's text, short
     std::string t = n.detail();
     for (char& c : t)
         if (c == '\n') c = ' ';
@@ -155,6 +155,22 @@ Report check(const std::string& screen, eng::Node& scene, eng::SdlRenderer& rend
     labels.erase(std::remove_if(labels.begin(), labels.end(), beyondView), labels.end());
     r.labels = static_cast<int>(labels.size());
     r.pictures = static_cast<int>(pictures.size());
+    {
+        std::vector<const Shown*> all;
+        for (const Shown& s : labels) all.push_back(&s);
+        for (const Shown& s : pictures) all.push_back(&s);
+        std::sort(all.begin(), all.end(), [](const Shown* a, const Shown* b) { return a->order < b->order; });
+        for (const Shown* s : all) {
+            const bool label = dynamic_cast<const eng::Label*>(s->node) != nullptr;
+            std::string line = (label ? "label " + quoted(*s->node) : "picture " + s->node->detail()) + " " + where(s->box);
+            if (label) {
+                char buf[32];
+                std::snprintf(buf, sizeof buf, " %.1f px", textHeight(static_cast<const eng::Label&>(*s->node)));
+                line += buf;
+            }
+            r.shown.push_back(line + (s->clipped ? " clipped" : "") + (s->field ? " on the field" : ""));
+        }
+    }
 
     const long placeholders0 = renderer.placeholdersDrawn();
     const eng::Image shown = renderer.readPixels();
@@ -258,6 +274,11 @@ std::string table(const std::vector<Report>& reports) {
     }
     for (const Report& r : reports)
         for (const std::string& p : r.problems) out << r.screen << ": " << p << "\n";
+    for (const Report& r : reports) {
+        if (r.problems.empty()) continue;
+        out << "-- " << r.screen << ", what it shows:\n";
+        for (const std::string& s : r.shown) out << "   " << s << "\n";
+    }
     return out.str();
 }
 

@@ -38,11 +38,13 @@ struct Report {
     int labels = 0;    // shown labels
     int pictures = 0;  // drawn sprites and armatures
     std::vector<std::string> problems;
+    std::vector<std::string> shown;  // the dump: one line per shown label and drawn picture, in draw order
 };
 
 Report check(const std::string& screen, eng::Node& scene, eng::SdlRenderer& renderer);
 
-// One row a screen ("screen  labels  pictures  problems"), then every problem.
+// One row a screen ("screen  labels  pictures  problems"), then every problem,
+// then the dump of each screen that has any.
 std::string table(const std::vector<Report>& reports);
 
 }  // namespace layout

@@ -125,7 +125,8 @@ TEST_P(RoadLayoutTest, EveryScreenOnTheRoadIsReadable) {
                              stage.advance(stage.frameInterval());
                          },
                          [&] { return renderer->placeholdersDrawn(); }});
-    std::optional<std::string> arrival;  // a screen reached, checked once its waits are over
+    // A screen reached, checked once its waits are over; the first is the language chooser.
+    std::optional<std::string> arrival = prefix + "start";
     int line = 0;
     for (const std::string& text : roadLines(road)) {
         ++line;
