@@ -241,11 +241,12 @@ def draw_backdrop(c, name):
         r = rng(name)
         for _ in range(14):
             x, y, s = r.uniform(60, w - 60), r.uniform(60, h - 60), r.uniform(40, 110)
-            c.ellipse(x, y, s * 1.3, s * 0.8, (230, 210, 150))
-            c.ellipse(x, y - 4, s * 1.15, s * 0.65, vgrad((110, 180, 90), (70, 140, 70), y - s, y + s))
+            # Deep sand and grass: the worlds' white level ranges stand on them.
+            c.ellipse(x, y, s * 1.3, s * 0.8, (140, 120, 70))
+            c.ellipse(x, y - 4, s * 1.15, s * 0.65, vgrad((70, 130, 60), (45, 100, 45), y - s, y + s))
             for _ in range(4):
                 tx, ty = x + r.uniform(-s * 0.8, s * 0.8), y + r.uniform(-s * 0.4, s * 0.3)
-                c.circle(tx, ty, 7, (40, 110, 50))
+                c.circle(tx, ty, 7, (30, 80, 40))
         for _ in range(40):
             x, y = r.uniform(0, w), r.uniform(0, h)
             c.line(x, y, x + 14, y, 1.5, (255, 255, 255, 70))

@@ -141,7 +141,7 @@ MonterObject* MapClassWorld::addHeroEp(int dataIndex, eng::Vec2 pos) {
     const int nameIndex = u->nameId - 1;
     const bool named = player && nameIndex >= 0 && nameIndex < static_cast<int>(player->opponentNames.size());
     eng::Ptr<eng::Label> label = eng::Label::create(named ? player->opponentNames[nameIndex] : std::string());
-    label->setScale(0.55f);
+    label->setScale(0.85f);  // 12 px on a unit drawn at 0.7
     label->setPosition(40, 150);
     u->addChild(label.get(), kLabelZ);
 

@@ -27,7 +27,7 @@ constexpr int kFirstTypeName = 95;
 constexpr int kFirstDescription = 101;
 constexpr int kFirstClassName = 144;
 constexpr int kFirstClassNote = 149;
-constexpr eng::Rgb kGrey{120, 120, 120};
+constexpr eng::Rgb kGrey{170, 170, 170};  // readable on the navy panel
 }  // namespace
 
 ItemPopup::~ItemPopup() { eng::logf("REMOVE ITEM VIEW INFO GAME"); }
