@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bases/city/citymain.h"
 #include "economy/loren.h"
 #include "economy/openquest.h"
 #include "economy/openvip.h"
@@ -213,6 +214,20 @@ TEST_P(ScreenLayoutTest, EveryScreenThroughTheControllerIsReadable) {
         control->removeChildByTag(GameControl::kNoticeTag, true);
         wait(0.1);
     }
+    // The city's popups: the gold exchange and the world list, each over a fresh city.
+    for (auto [name, open] : {std::pair{"city, gold exchange", &citymain::menuSilverCallback},
+                              std::pair{"city, world list", &citymain::menuAtkMapCallback}}) {
+        control->addModel(3, 0);
+        auto* city = dynamic_cast<citymain*>(control->childByTag(3));
+        ASSERT_TRUE(city);
+        wait(1.0);
+        control->removeChildByTag(100, true);  // a first visit's message box
+        (city->*open)(nullptr);
+        checkHere(name);
+        control->removeChildByTag(3, true);
+        wait(0.1);
+    }
+
     // The opponent view of the first ranked opponent.
     RankObject* opponent = nullptr;
     for (int i = 0; i < player().rankEntries.count() && !opponent; ++i)
