@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/GameParts.h"
 #include "battle/field/MapClassPlay.h"
 #include "battle/scene/play.h"
 #include "engine/FrameAtlas.h"
@@ -42,6 +43,7 @@ public:
         stage.run(scene_);
         ModelTable::setTestRow(0, ScreenFactory{});
         ModelTable::setTestRow(31, ScreenFactory{});  // the fight is the figure, not the result
+        installGameParts();
         control_ = GameControl::create();
         scene_->addChild(control_.get());
         fillCatalogue();

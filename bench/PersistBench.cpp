@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/GameParts.h"
 #include "engine/Stage.h"
 #include "frame/control/GameControl.h"
 #include "frame/save/GameStart.h"
@@ -35,6 +36,7 @@ struct StartedGame {
         stage.setFiles(std::make_unique<eng::Files>(std::vector<std::string>{ZENDRA_ASSET_DIR}, dir));
         scene = eng::Scene::create();
         stage.run(scene);
+        installGameParts();
         control = GameControl::create();
         scene->addChild(control.get());
         forward = std::make_unique<Forward>(control.get());

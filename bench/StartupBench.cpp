@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/Stage.h"
-#include "frame/control/AppDelegate.h"
+#include "app/AppDelegate.h"
 #include "frame/control/GameControl.h"
 #include "frame/save/SaveFiles.h"
 

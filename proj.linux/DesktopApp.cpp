@@ -19,7 +19,7 @@
 #include "engine/Services.h"
 #include "engine/Stage.h"
 #include "engine/curl/CurlTransport.h"
-#include "frame/control/AppDelegate.h"
+#include "app/AppDelegate.h"
 #include "frame/control/GameControl.h"
 
 namespace {

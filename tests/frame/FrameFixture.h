@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/GameParts.h"
 #include "engine/Layer.h"
 #include "engine/Stage.h"
 #include "frame/control/GameControl.h"
@@ -94,6 +95,7 @@ protected:
         stage.setRandom(std::move(scripted));
         scene = eng::Scene::create();
         stage.run(scene);
+        installGameParts();
         ModelTable::setTestRow(0, ScreenFactory{});  // no loading screen under the controller tests
         control = GameControl::create();
         ASSERT_TRUE(control);

@@ -26,7 +26,7 @@
 #include "engine/sdl/SdlWindow.h"
 #include "frame/LayoutCheck.h"
 #include "frame/ScreenWindowFixture.h"
-#include "frame/control/AppDelegate.h"
+#include "app/AppDelegate.h"
 #include "heroes/screens/heroopen.h"
 #include "heroes/screens/herolist.h"
 #include "platform/PlatformTestSupport.h"

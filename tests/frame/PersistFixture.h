@@ -12,6 +12,7 @@
 
 #include <pugixml.hpp>
 
+#include "app/GameParts.h"
 #include "engine/Stage.h"
 #include "frame/control/GameControl.h"
 #include "frame/save/GameStart.h"
@@ -72,6 +73,7 @@ protected:
         stage.setClock(std::move(c));
         scene = eng::Scene::create();
         stage.run(scene);
+        installGameParts();
         control = GameControl::create();
         ASSERT_TRUE(control);
         scene->addChild(control.get());

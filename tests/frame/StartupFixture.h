@@ -11,7 +11,7 @@
 #include "engine/Label.h"
 #include "engine/Menu.h"
 #include "engine/Stage.h"
-#include "frame/control/AppDelegate.h"
+#include "app/AppDelegate.h"
 #include "frame/control/GameControl.h"
 #include "frame/records/PlayerClass.h"
 #include "frame/save/SaveFiles.h"

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <unistd.h>
 
+#include "app/GameParts.h"
 #include "frame/save/GameStart.h"
 #include "frame/save/SaveFiles.h"
 
@@ -108,6 +109,7 @@ Launch::Launch(uint32_t now) {
     bootStage(now);
     scene_ = eng::Scene::create();
     eng::Stage::get().run(scene_);
+    installGameParts();
     control_ = GameControl::create();
     if (!control_) fail("no controller");
     scene_->addChild(control_.get());

@@ -16,7 +16,7 @@
 #include "engine/sdl/SdlInput.h"
 #include "engine/sdl/SdlRenderer.h"
 #include "engine/sdl/SdlWindow.h"
-#include "frame/control/AppDelegate.h"
+#include "app/AppDelegate.h"
 #include "frame/control/GameControl.h"
 #include "frame/records/PlayerClass.h"
 #include "frame/save/SaveFiles.h"

@@ -1,7 +1,8 @@
 // BattleScene's life and its build: creation and teardown, the build in
 // numbered steps under the opening mask, the scene menu's buttons, the start
-// of the fight, freezing and unfreezing. The step, the shots, the input and
-// the rewards are in the BattleScene*.cpp files next to this one.
+// of the fight, freezing and unfreezing, and the texts, labels and lookups of
+// the player's records that every part uses. The step, the shots, the input
+// and the rewards are in the BattleScene*.cpp files next to this one.
 
 #include "battle/scene/BattleScene.h"
 
@@ -181,6 +182,16 @@ void BattleScene::markDoubleExp() {
     showDoubleExperience();
 }
 
+void BattleScene::showDoubleExperience() {
+    removeChildByTag(kXexpIconTag, true);
+    removeChildByTag(kXexpLabelTag, true);
+    addSprite(*this, "xexp.png", {270, 460}, 100, kXexpIconTag);
+    eng::Ptr<eng::Label> countdown = eng::Label::create("", kFont);
+    countdown->setScale(0.7f);
+    countdown->setPosition(270, 440);
+    addChild(countdown, 100, kXexpLabelTag);
+}
+
 void BattleScene::buildWaveGauge() {
     battleState->waveCount = kWaves;
     eng::Ptr<RuneClass> gauge =
@@ -357,4 +368,46 @@ void BattleScene::unfreeze() {
     if (auto* menu = dynamic_cast<eng::Menu*>(childByTag(kMenuTag))) menu->setEnabled(true);
     if (skillBar) skillBar->setEnable(true);
     scheduleSteps();
+}
+
+// ---- texts, labels and lookups ----------------------------------------------------------
+
+std::string BattleScene::getText(int id) { return delegate->getText(id); }
+
+void BattleScene::setModel(int which) {
+    if (which == 1) {
+        if (auto* label = dynamic_cast<eng::Label*>(childByTag(kGoldTag)))
+            label->setText("+" + std::to_string(player->battleGold));
+    } else if (which == 3) {
+        if (auto* label = dynamic_cast<eng::Label*>(childByTag(kLevelTag))) label->setText(std::to_string(mainHero->lv));
+    }
+}
+
+HeroObject* BattleScene::getHeroById(int id) const {
+    for (int i = 0; i < player->ownedHeroes.count(); ++i)
+        if (player->ownedHeroes.atInt(i)->id == id) return player->ownedHeroes.atInt(i);
+    return nullptr;
+}
+
+ItemObject* BattleScene::getItemByItid(int itid) const {
+    for (int i = 0; i < player->ownedItems.count(); ++i)
+        if (player->ownedItems.atInt(i)->itid == itid) return player->ownedItems.atInt(i);
+    return nullptr;
+}
+
+ItemObject* BattleScene::getItemById(int id) const {
+    for (int i = 0; i < player->ownedItems.count(); ++i)
+        if (player->ownedItems.atInt(i)->id == id) return player->ownedItems.atInt(i);
+    return nullptr;
+}
+
+ItemObjectOpen* BattleScene::getItemOpenById(int id) const {
+    for (int i = 0; i < player->itemCatalogue.count(); ++i)
+        if (player->itemCatalogue.atInt(i)->id == id) return player->itemCatalogue.atInt(i);
+    return nullptr;
+}
+
+void BattleScene::removefinish(eng::Node* node) {
+    node->stopAllActions();
+    node->removeFromParent(true);
 }

@@ -1,6 +1,5 @@
 // BattleScene's input and answers: touches and Back, the answers of the
-// controls (attack and skills, potions, talk), double experience, the text
-// and label hooks, and the lookups of the player's records.
+// controls (attack and skills, potions, talk) and double experience.
 
 #include "battle/scene/BattleScene.h"
 
@@ -8,7 +7,6 @@
 #include "battle/controls/ControlSkillClass.h"
 #include "battle/field/MapClassPlay.h"
 #include "battle/scene/BattleSceneParts.h"
-#include "engine/Label.h"
 #include "engine/Stage.h"
 #include "frame/control/GameplayDelegate.h"
 #include "frame/records/Catalogue.h"
@@ -152,46 +150,4 @@ void BattleScene::addDoubleExperience(int seconds) {
     else mainHero->timerice += uint32_t(seconds);
     mainHero->timewater = 1;
     showDoubleExperience();
-}
-
-std::string BattleScene::getText(int id) { return delegate->getText(id); }
-
-void BattleScene::setModel(int which) {
-    if (which == 1) {
-        if (auto* label = dynamic_cast<eng::Label*>(childByTag(kGoldTag)))
-            label->setText("+" + std::to_string(player->battleGold));
-    } else if (which == 3) {
-        if (auto* label = dynamic_cast<eng::Label*>(childByTag(kLevelTag))) label->setText(std::to_string(mainHero->lv));
-    }
-}
-
-// ---- lookups ----------------------------------------------------------------------
-
-HeroObject* BattleScene::getHeroById(int id) const {
-    for (int i = 0; i < player->ownedHeroes.count(); ++i)
-        if (player->ownedHeroes.atInt(i)->id == id) return player->ownedHeroes.atInt(i);
-    return nullptr;
-}
-
-ItemObject* BattleScene::getItemByItid(int itid) const {
-    for (int i = 0; i < player->ownedItems.count(); ++i)
-        if (player->ownedItems.atInt(i)->itid == itid) return player->ownedItems.atInt(i);
-    return nullptr;
-}
-
-ItemObject* BattleScene::getItemById(int id) const {
-    for (int i = 0; i < player->ownedItems.count(); ++i)
-        if (player->ownedItems.atInt(i)->id == id) return player->ownedItems.atInt(i);
-    return nullptr;
-}
-
-ItemObjectOpen* BattleScene::getItemOpenById(int id) const {
-    for (int i = 0; i < player->itemCatalogue.count(); ++i)
-        if (player->itemCatalogue.atInt(i)->id == id) return player->itemCatalogue.atInt(i);
-    return nullptr;
-}
-
-void BattleScene::removefinish(eng::Node* node) {
-    node->stopAllActions();
-    node->removeFromParent(true);
 }

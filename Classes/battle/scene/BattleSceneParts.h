@@ -15,7 +15,7 @@ inline constexpr int kMaxGauge = 100;  // mana and power points
 // Tip colours.
 inline constexpr int kMagenta = 4;
 // Unit kinds.
-inline constexpr int kManual = 0, kAuto = 1;
+inline constexpr int kManual = 0, kAuto = 1, kRival = 2;
 // Animations of heroAniByIndex.
 inline constexpr int kStand = 0, kWalk = 1;
 inline constexpr const char* kDieSound = "sound/die.ogg";

@@ -1,6 +1,6 @@
-// BattleScene's counters and rewards: the player side's hp, mana, power and
-// experience, the tips, the kill rewards (recruit, item, gold) and the
-// new-hero popup.
+// BattleScene's counters and rewards: a unit's gauge, the player side's hp,
+// mana, power and experience, the tips, the kill rewards (recruit, item,
+// gold) and the new-hero popup.
 
 #include "battle/scene/BattleScene.h"
 
@@ -22,6 +22,7 @@
 #include "frame/records/PlayerClass.h"
 #include "frame/widgets/AppObject.h"
 #include "frame/widgets/ListApp.h"
+#include "frame/widgets/RuneCircleClass.h"
 #include "frame/widgets/RuneClass.h"
 
 using namespace battlescene;
@@ -36,6 +37,12 @@ constexpr int kRed = 1, kOrange = 3, kBlue = 5;
 constexpr int kStackableFrom = 7;  // item types from here on stack in `count`
 
 }  // namespace
+
+void BattleScene::showUnitHp(MonterObject* unit) {
+    eng::Node* gauge = unit->childByTag(kUnitGaugeTag);
+    if (auto* b = dynamic_cast<RuneClass*>(gauge)) b->setValue(unit->hp);
+    else if (auto* ring = dynamic_cast<RuneCircleClass*>(gauge)) ring->setValue(unit->hp);
+}
 
 void BattleScene::updateHp(int delta) {
     MonterObject* character = battlefield->mainUnit;

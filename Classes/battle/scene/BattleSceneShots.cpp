@@ -1,6 +1,7 @@
 // BattleScene's shots and effects: both shot passes with their box tests,
-// hits and removals, and the combat rules on the scene (damage, shots and
-// their patterns, skills, buffs and their auras, a unit's gauge).
+// hits and removals, what a hit leads to (the rivals' rule, a unit of the hero
+// side leaving, the character's fall), and the combat rules on the scene
+// (damage, shots and their patterns, skills, buffs and their auras).
 
 #include "battle/scene/BattleScene.h"
 
@@ -18,13 +19,13 @@
 #include "frame/records/FireObject.h"
 #include "frame/records/GameClass.h"
 #include "frame/records/PlayerClass.h"
-#include "frame/widgets/RuneCircleClass.h"
-#include "frame/widgets/RuneClass.h"
 
 using namespace battlescene;
 
 namespace {
 
+// Text ids.
+constexpr int kTextDied = 161;
 constexpr int kReturnLife = 40;
 
 }  // namespace
@@ -170,6 +171,31 @@ bool BattleScene::flyFoeShot(FireObject* shot) {
     return true;
 }
 
+void BattleScene::rivalRule(MonterObject* unit) {
+    if (unit->unitKind != kRival || unit->hp >= unit->upc3 / 10) return;
+    if (r01() < 0.25f) {
+        unit->hp *= 2;
+        showUnitHp(unit);
+    }
+}
+
+void BattleScene::removeHeroSide(MonterObject* unit) {
+    eng::Ptr<MonterObject> keep(unit);
+    // The panel must not keep showing a unit that has left.
+    targetPanel->removeMonter(unit);
+    battlefield->setHeroEpId(unit);
+    battlefield->removeHeroEp(unit);
+    if (currentUnit == unit) currentUnit = nullptr;
+}
+
+void BattleScene::characterDies(bool byHero) {
+    const int percent = byHero ? 10 : 5;
+    if (byHero) delegate->openSound(kDieSound);
+    updateExp(-(delegate->getExp(mainHero->lv) * percent / 100));
+    delegate->openDialog(1, getText(kTextDied), "");
+    onCharacterDied();
+}
+
 // ---- combat rules -------------------------------------------------------------------
 
 int BattleScene::getSatthuong(MonterObject* attacker, MonterObject* defender) {
@@ -284,10 +310,4 @@ void BattleScene::addBuff(MonterObject* unit, SkillObject* skill, bool scaled) {
 
 void BattleScene::endBuff(MonterObject* unit) {
     if (CombatRules::endBuff(*unit) == CombatRules::kStun) battlefield->heroAniByIndex(unit, 0);
-}
-
-void BattleScene::showUnitHp(MonterObject* unit) {
-    eng::Node* gauge = unit->childByTag(kUnitGaugeTag);
-    if (auto* b = dynamic_cast<RuneClass*>(gauge)) b->setValue(unit->hp);
-    else if (auto* ring = dynamic_cast<RuneCircleClass*>(gauge)) ring->setValue(unit->hp);
 }

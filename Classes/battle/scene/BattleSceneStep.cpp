@@ -1,7 +1,6 @@
 // BattleScene's two steps: the per-frame step (physics, character and camera,
-// the hero side, the foes and their attacks, then both shot passes), the
-// rules for rivals, a unit of the hero side leaving, the character's fall,
-// and the per-second step with the double-experience countdown.
+// the hero side, the foes and their attacks, then both shot passes) and the
+// per-second step with the double-experience countdown.
 
 #include "battle/scene/BattleScene.h"
 
@@ -26,10 +25,8 @@ using namespace battlescene;
 
 namespace {
 
-// Text ids.
-constexpr int kTextDied = 161;
 // Unit kinds.
-constexpr int kRival = 2, kGuard = 10;
+constexpr int kGuard = 10;
 // Animations of heroAniByIndex.
 constexpr int kAttackAnim = 2;
 constexpr int kVelocityIterations = 10, kPositionIterations = 10;
@@ -272,42 +269,7 @@ void BattleScene::attackAsFoe(MonterObject* unit, MonterObject* hero) {
     firePattern(CombatRules::Pattern::Fan, unit, unit->typeId, damage, false, false, false);
 }
 
-void BattleScene::rivalRule(MonterObject* unit) {
-    if (unit->unitKind != kRival || unit->hp >= unit->upc3 / 10) return;
-    if (r01() < 0.25f) {
-        unit->hp *= 2;
-        showUnitHp(unit);
-    }
-}
-
-void BattleScene::removeHeroSide(MonterObject* unit) {
-    eng::Ptr<MonterObject> keep(unit);
-    // The panel must not keep showing a unit that has left.
-    targetPanel->removeMonter(unit);
-    battlefield->setHeroEpId(unit);
-    battlefield->removeHeroEp(unit);
-    if (currentUnit == unit) currentUnit = nullptr;
-}
-
-void BattleScene::characterDies(bool byHero) {
-    const int percent = byHero ? 10 : 5;
-    if (byHero) delegate->openSound(kDieSound);
-    updateExp(-(delegate->getExp(mainHero->lv) * percent / 100));
-    delegate->openDialog(1, getText(kTextDied), "");
-    onCharacterDied();
-}
-
 // ---- the per-second step ----------------------------------------------------------------
-
-void BattleScene::showDoubleExperience() {
-    removeChildByTag(kXexpIconTag, true);
-    removeChildByTag(kXexpLabelTag, true);
-    addSprite(*this, "xexp.png", {270, 460}, 100, kXexpIconTag);
-    eng::Ptr<eng::Label> countdown = eng::Label::create("", kFont);
-    countdown->setScale(0.7f);
-    countdown->setPosition(270, 440);
-    addChild(countdown, 100, kXexpLabelTag);
-}
 
 void BattleScene::updateSecond(float) {
     if (mainHero->timewater == 1) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <map>
 
 #include "engine/Ref.h"
 #include "frame/control/GameLayer.h"
@@ -12,10 +13,15 @@ class PlayerClass;
 using ScreenFactory =
     std::function<eng::Ptr<GameLayer>(int model, int argument, GameplayDelegate* delegate, PlayerClass* player)>;
 
-// Model number -> screen. A number without a row names no screen.
+// Model number -> screen. A number without a row names no screen. The frame
+// knows no screen of its own: the program's assembly (app/GameParts) installs
+// the game's rows before the controller opens its first screen.
 class ModelTable {
 public:
     static const ScreenFactory* find(int model);
+
+    // Replaces the game's rows.
+    static void setRows(std::map<int, ScreenFactory> rows);
 
     // Tests put a screen of their own under a model number; such a row wins
     // over the table's own.

@@ -1,6 +1,7 @@
 #include "frame/save/GameStart.h"
 
 #include <climits>
+#include <utility>
 
 #include "Constants/Saturate.h"
 #include "engine/Stage.h"
@@ -8,8 +9,8 @@
 #include "frame/control/GameplayDelegate.h"
 #include "frame/records/PlayerClass.h"
 #include "frame/save/SaveDocument.h"
+#include "frame/save/RowKeys.h"
 #include "frame/save/SaveFiles.h"
-#include "ranking/RankClass.h"
 
 namespace {
 
@@ -26,7 +27,43 @@ constexpr int kHeroStats[5][8] = {
     {10, 40, 500, 20, 50, 50, 40, 30},
 };
 
-int at(pugi::xml_node row, const char* key) { return row.attribute(key).as_int(); }
+// The numbers of a catalogue row; names, and what follows from the numbers,
+// are the reader's.
+const IntKey<HeroObjectOpen> kHeroKeys[] = {
+    {"id", &HeroObjectOpen::id},       {"lc", &HeroObjectOpen::lc},           {"type", &HeroObjectOpen::type},
+    {"star", &HeroObjectOpen::star},   {"price", &HeroObjectOpen::price},     {"priceom", &HeroObjectOpen::priceom},
+    {"priceog", &HeroObjectOpen::priceog},
+};
+const IntKey<ItemObjectOpen> kItemKeys[] = {
+    {"id", &ItemObjectOpen::id},       {"lc", &ItemObjectOpen::lc},           {"bonus", &ItemObjectOpen::bonus},
+    {"type", &ItemObjectOpen::type},   {"star", &ItemObjectOpen::star},       {"priceom", &ItemObjectOpen::priceom},
+    {"priceog", &ItemObjectOpen::priceog}, {"price", &ItemObjectOpen::price}, {"upc1", &ItemObjectOpen::upc1},
+    {"upc2", &ItemObjectOpen::upc2},   {"upc3", &ItemObjectOpen::upc3},       {"upc4", &ItemObjectOpen::upc4},
+    {"upc5", &ItemObjectOpen::upc5},   {"upc6", &ItemObjectOpen::upc6},       {"upc7", &ItemObjectOpen::upc7},
+    {"upc8", &ItemObjectOpen::upc8},
+};
+const IntKey<SkillObject> kSkillKeys[] = {
+    {"id", &SkillObject::id},          {"type", &SkillObject::type},          {"typedes", &SkillObject::typedes},
+    {"money", &SkillObject::money},    {"gold", &SkillObject::gold},          {"upc1", &SkillObject::upc1},
+    {"upc2", &SkillObject::upc2},      {"upc3", &SkillObject::upc3},          {"upc4", &SkillObject::upc4},
+    {"mana", &SkillObject::mana},      {"timer", &SkillObject::timer},
+};
+
+// Empties `list` and reads the shipped catalogue `file` into it, an entry a
+// row: the numbers by `keys`, then `finish` with the entry and its row.
+template <class R, std::size_t N, class Finish>
+void readCatalogue(const char* file, eng::RefList<R>& list, const IntKey<R> (&keys)[N], Finish finish) {
+    list.clear();
+    SaveDocument doc;
+    doc.loadShipped(file);
+    for (pugi::xml_node row : doc.root(SaveFiles::kRoot).children(SaveFiles::kRow)) {
+        eng::Ptr<R> e = R::create();
+        if (!e) continue;
+        readInts(row, *e, keys);
+        finish(*e, row);
+        list.push(e);
+    }
+}
 
 int atLeast(int v, int floor) { return v < floor ? floor : v; }
 
@@ -38,6 +75,11 @@ long long mul(long long a, long long b) {
     long long r;
     if (__builtin_mul_overflow(a, b, &r) || r > kWide || r < -kWide) return (a < 0) != (b < 0) ? -kWide : kWide;
     return r;
+}
+
+GameStart::RankingLoad& rankingLoad() {
+    static GameStart::RankingLoad load;
+    return load;
 }
 
 bool hasRows(const SaveDocument& file) { return !file.root(SaveFiles::kRoot).child(SaveFiles::kRow).empty(); }
@@ -210,78 +252,34 @@ void GameStart::deriveItem(ItemObjectOpen& e) {
 }
 
 void GameStart::readHeroCatalogue(PlayerClass& player) {
-    player.heroCatalogue.clear();
-    SaveDocument file;
-    file.loadShipped(kHeroCatalogue);
     const char* name = SaveFiles::nameKey(player.language);
-    for (pugi::xml_node row : file.root(SaveFiles::kRoot).children(SaveFiles::kRow)) {
-        eng::Ptr<HeroObjectOpen> e = HeroObjectOpen::create();
-        if (!e) continue;
-        e->id = at(row, "id");
-        e->lc = at(row, "lc");
-        e->type = at(row, "type");
-        e->setName(row.attribute(name).as_string());
-        e->setAname(row.attribute("aname").as_string());
-        e->star = at(row, "star");
-        e->price = at(row, "price");
-        e->priceom = at(row, "priceom");
-        e->priceog = at(row, "priceog");
-        deriveHero(*e);
-        player.heroCatalogue.push(e);
-    }
+    readCatalogue(kHeroCatalogue, player.heroCatalogue, kHeroKeys, [name](HeroObjectOpen& e, pugi::xml_node row) {
+        e.setName(row.attribute(name).as_string());
+        e.setAname(row.attribute("aname").as_string());
+        deriveHero(e);
+    });
 }
 
 void GameStart::readItemCatalogue(PlayerClass& player) {
-    player.itemCatalogue.clear();
-    SaveDocument file;
-    file.loadShipped(kItemCatalogue);
     const char* name = SaveFiles::nameKey(player.language);
-    for (pugi::xml_node row : file.root(SaveFiles::kRoot).children(SaveFiles::kRow)) {
-        eng::Ptr<ItemObjectOpen> e = ItemObjectOpen::create();
-        if (!e) continue;
-        e->id = at(row, "id");
-        e->lc = at(row, "lc");
-        e->bonus = at(row, "bonus");
-        e->setName(row.attribute(name).as_string());
-        e->type = at(row, "type");
-        e->star = at(row, "star");
-        e->priceom = at(row, "priceom");
-        e->priceog = at(row, "priceog");
-        e->price = at(row, "price");
-        getItemInfo(e.get(), at(row, "upc1"), at(row, "upc2"), at(row, "upc3"), at(row, "upc4"), at(row, "upc5"),
-                    at(row, "upc6"), at(row, "upc7"), at(row, "upc8"));
-        deriveItem(*e);
-        player.itemCatalogue.push(e);
-    }
+    readCatalogue(kItemCatalogue, player.itemCatalogue, kItemKeys, [name](ItemObjectOpen& e, pugi::xml_node row) {
+        e.setName(row.attribute(name).as_string());
+        deriveItem(e);
+    });
 }
 
 void GameStart::readSkillCatalogue(PlayerClass& player) {
-    player.skillCatalogue.clear();
-    SaveDocument file;
-    file.loadShipped(kSkillCatalogue);
     const char* name = SaveFiles::nameKey(player.language);
     const char* des = SaveFiles::desKey(player.language);
-    for (pugi::xml_node row : file.root(SaveFiles::kRoot).children(SaveFiles::kRow)) {
-        eng::Ptr<SkillObject> e = SkillObject::create();
-        if (!e) continue;
-        e->id = at(row, "id");
-        e->type = at(row, "type");
-        e->typedes = at(row, "typedes");
-        e->setName(row.attribute(name).as_string());
-        e->setDes(row.attribute(des).as_string());
-        e->money = at(row, "money");
-        e->gold = at(row, "gold");
-        e->upc1 = at(row, "upc1");
-        e->upc2 = at(row, "upc2");
-        e->upc3 = at(row, "upc3");
-        e->upc4 = at(row, "upc4");
-        e->mana = at(row, "mana");
-        e->timer = at(row, "timer");
-        player.skillCatalogue.push(e);
-    }
+    readCatalogue(kSkillCatalogue, player.skillCatalogue, kSkillKeys, [name, des](SkillObject& e, pugi::xml_node row) {
+        e.setName(row.attribute(name).as_string());
+        e.setDes(row.attribute(des).as_string());
+    });
 }
 
 // ---- the start ---------------------------------------------------------------------
+
+void GameStart::setRankingLoad(RankingLoad load) { rankingLoad() = std::move(load); }
 
 GameStart::Result GameStart::start(PlayerClass& player, GameplayDelegate& control, RankDelegate& ranking) {
     DataObject* character = player.currentData;
@@ -362,10 +360,7 @@ GameStart::Result GameStart::start(PlayerClass& player, GameplayDelegate& contro
     copyTemplateIfMissing(worlds, worldName, SaveFiles::kWorldTemplate);
     SaveFiles::readWorlds(worlds, player);
 
-    RankClass rank;
-    rank.setDelegate(&ranking);
-    rank.setPlayer(&player);
-    rank.loadData();
+    if (rankingLoad()) rankingLoad()(player, ranking);
 
     player.gameLoaded = true;
     return Result::Started;

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 
 class GameplayDelegate;
 class HeroObjectOpen;
@@ -10,7 +11,9 @@ class RankDelegate;
 // derived stats and prices, the chosen character's files (made from the
 // starting set and the templates for a new character), the ranking, and the
 // game marked as loaded. The save-slot screen's start button calls `start`
-// and, when it answers Started, opens the city.
+// and, when it answers Started, opens the city. The ranking is the game's
+// part: the program's assembly (app/GameParts) installs it with
+// `setRankingLoad`.
 class GameStart {
 public:
     enum class Result {
@@ -23,6 +26,12 @@ public:
     // Reads everything for `player.currentData`. Anything but Started leaves
     // every file as it was and `gameLoaded` false.
     static Result start(PlayerClass& player, GameplayDelegate& control, RankDelegate& ranking);
+
+    // Loads (or first makes), grows and saves the player's ranking; called
+    // by `start` once the character's files are read. Without one installed
+    // the start leaves the ranking as it is.
+    using RankingLoad = std::function<void(PlayerClass& player, RankDelegate& ranking)>;
+    static void setRankingLoad(RankingLoad load);
 
     // Empty the catalogue and read it from its shipped file, deriving each entry.
     static void readHeroCatalogue(PlayerClass& player);

@@ -6,19 +6,9 @@
 
 #include "engine/Stage.h"
 #include "frame/records/PlayerClass.h"
+#include "frame/save/RowKeys.h"
 
 namespace {
-
-template <class R>
-struct IntKey {
-    const char* key;
-    int R::*field;
-};
-template <class R>
-struct UintKey {
-    const char* key;
-    uint32_t R::*field;
-};
 
 // Save slot: every attribute but `id`, `name` and `isgiftnap`, which are
 // handled on their own.
@@ -97,14 +87,6 @@ const IntKey<WorldObject> kWorldReadInts[] = {
     {"__y", &WorldObject::__y},
 };
 
-template <class R, std::size_t N>
-void readInts(pugi::xml_node row, R& r, const IntKey<R> (&keys)[N]) {
-    for (const auto& k : keys) r.*(k.field) = row.attribute(k.key).as_int();
-}
-template <class R, std::size_t N>
-void readUints(pugi::xml_node row, R& r, const UintKey<R> (&keys)[N]) {
-    for (const auto& k : keys) r.*(k.field) = row.attribute(k.key).as_uint();
-}
 template <class R, std::size_t N>
 void updateInts(pugi::xml_node row, const R& r, const IntKey<R> (&keys)[N]) {
     for (const auto& k : keys) SaveDocument::update(row, k.key, r.*(k.field));

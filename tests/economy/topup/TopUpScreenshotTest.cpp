@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/GameParts.h"
 #include "economy/topup/opennapthe.h"
 #include "engine/Armature.h"
 #include "engine/Stage.h"
@@ -40,6 +41,7 @@ TEST(TopUpScreenshotTest, AScriptTypesIntoBothBoxesAndPhotographsTheScreen) {
     hooks.launch = [&] {
         eng::Ptr<eng::Scene> scene = eng::Scene::create();
         eng::Stage::get().run(scene);
+        installGameParts();
         control = GameControl::create();
         if (!control) return false;
         scene->addChild(control.get());

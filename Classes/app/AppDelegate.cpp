@@ -1,9 +1,11 @@
-#include "frame/control/AppDelegate.h"
+#include "app/AppDelegate.h"
 
+#include "app/GameParts.h"
 #include "engine/Layer.h"
 #include "frame/control/GameControl.h"
 
 bool AppDelegate::applicationDidFinishLaunching() {
+    installGameParts();
     eng::Stage& stage = eng::Stage::get();
     stage.setFrameInterval(1.0 / 60.0);
     eng::Ptr<eng::Scene> scene = eng::Scene::create();
