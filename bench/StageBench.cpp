@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/Stage.h"
+#include "engine/TextBox.h"
 
 using namespace eng;
 
@@ -34,3 +35,22 @@ static void BM_StageAdvance(benchmark::State& state) {
     Stage::get().shutdown();
 }
 BENCHMARK(BM_StageAdvance)->Unit(benchmark::kMicrosecond);
+
+// A paste into a text box without a length limit: the box lays out only the
+// end it shows, in one pass over the text (state.range(0) characters).
+static void BM_TextBoxPaste(benchmark::State& state) {
+    Stage::get().reset();
+    auto scene = Scene::create();
+    Stage::get().run(scene);
+    auto box = TextBox::create({273, 43}, "");
+    scene->addChild(box);
+    box->focus();
+    const std::string paste(static_cast<size_t>(state.range(0)), 'x');
+    for (auto _ : state) {
+        box->setText("");
+        box->insert(paste);
+        benchmark::DoNotOptimize(box->shownText().size());
+    }
+    Stage::get().shutdown();
+}
+BENCHMARK(BM_TextBoxPaste)->Arg(100)->Arg(10000)->Unit(benchmark::kMicrosecond);

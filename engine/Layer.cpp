@@ -1,5 +1,7 @@
 #include "engine/Layer.h"
 
+#include <utility>
+
 #include "engine/Stage.h"
 
 namespace eng {
@@ -11,6 +13,14 @@ bool Layer::init() {
     setCornerPositioned(true);
     setContentSize(Stage::get().windowSize());
     return true;
+}
+
+Ptr<KeyListener> KeyListener::create(std::function<void(int)> onRelease) {
+    Ptr<KeyListener> l = createNode<KeyListener>();
+    l->onRelease_ = std::move(onRelease);
+    l->setContentSize({0, 0});
+    l->setKeypadEnabled(true);
+    return l;
 }
 
 Ptr<Scene> Scene::create() { return createNode<Scene>(); }

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <vector>
 
 #include "engine/Node.h"
@@ -30,6 +31,21 @@ public:
 private:
     bool touchEnabled_ = false;
     bool keypadEnabled_ = false;
+};
+
+// A layer that shows nothing and hears only key releases, for a popup that is
+// no layer itself: the popup adds one as its child and answers the back key
+// through `onRelease`. It listens from its creation on.
+class KeyListener : public Layer {
+public:
+    static Ptr<KeyListener> create(std::function<void(int keyCode)> onRelease);
+    void onKeyReleased(int keyCode) override {
+        if (onRelease_) onRelease_(keyCode);
+    }
+    std::string className() const override { return "KeyListener"; }
+
+private:
+    std::function<void(int)> onRelease_;
 };
 
 class Scene : public Node {

@@ -191,12 +191,17 @@ public:
     virtual ~HostBridge() = default;
     virtual void callStatic(const std::string& className, const std::string& method,
                             const std::string& signature) = 0;
+    // Whether the host has a rating page to open; a button that leads there is
+    // shown only then.
+    virtual bool hasRatingPage() const { return true; }
 };
 
 class RecordingHostBridge : public HostBridge {
 public:
     void callStatic(const std::string& className, const std::string& method, const std::string& signature) override;
+    bool hasRatingPage() const override { return ratingPage; }
     std::vector<std::string> calls;  // method names in order
+    bool ratingPage = true;
 };
 
 }  // namespace eng

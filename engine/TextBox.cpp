@@ -1,5 +1,7 @@
 #include "engine/TextBox.h"
 
+#include <cmath>
+
 #include "engine/Label.h"
 #include "engine/Sprite.h"
 #include "engine/Stage.h"
@@ -83,9 +85,14 @@ void TextBox::setContentSize(Size s) {
 
 // ---- text ----------------------------------------------------------------------
 
-std::string TextBox::filter(const std::string& utf8, int room, int& kept) const {
+long long TextBox::byteRoom(size_t used) const {
+    if (maxBytes_ <= 0) return -1;
+    return used >= static_cast<size_t>(maxBytes_) ? 0 : static_cast<long long>(maxBytes_) - static_cast<long long>(used);
+}
+
+std::string TextBox::filter(const std::string& utf8, int room, long long bytes, int& kept) const {
     std::string out;
-    for (size_t i = 0; i < utf8.size() && room != 0;) {
+    for (size_t i = 0; i < utf8.size() && room != 0 && bytes != 0;) {
         char32_t cp = 0;
         size_t n = decodeOne(utf8, i, cp);
         if (n == 0) {
@@ -93,10 +100,12 @@ std::string TextBox::filter(const std::string& utf8, int room, int& kept) const 
             continue;
         }
         bool keep = !isControl(cp) && (mode_ != InputMode::Numeric || (cp >= U'0' && cp <= U'9'));
+        if (keep && bytes > 0 && static_cast<long long>(n) > bytes) break;  // it does not fit whole
         if (keep) {
             out.append(utf8, i, n);
             ++kept;
             if (room > 0) --room;
+            if (bytes > 0) bytes -= static_cast<long long>(n);
         }
         i += n;
     }
@@ -105,16 +114,17 @@ std::string TextBox::filter(const std::string& utf8, int room, int& kept) const 
 
 void TextBox::setText(const std::string& utf8) {
     int kept = 0;
-    text_ = filter(utf8, maxLength_ > 0 ? maxLength_ : -1, kept);
+    text_ = filter(utf8, maxLength_ > 0 ? maxLength_ : -1, byteRoom(0), kept);
     chars_ = kept;
     refresh();
 }
 
 bool TextBox::insert(const std::string& utf8) {
     int room = maxLength_ > 0 ? maxLength_ - chars_ : -1;
-    if (room == 0) return false;
+    const long long bytes = byteRoom(text_.size());
+    if (room == 0 || bytes == 0) return false;
     int kept = 0;
-    std::string add = filter(utf8, room, kept);
+    std::string add = filter(utf8, room, bytes, kept);
     if (kept == 0) return false;
     text_ += add;
     chars_ += kept;
@@ -134,13 +144,18 @@ bool TextBox::eraseBackward() {
 
 void TextBox::setPlaceholder(const std::string& utf8) {
     int kept = 0;
-    placeholder_ = filter(utf8, -1, kept);
+    placeholder_ = filter(utf8, -1, -1, kept);
     refresh();
 }
 
 void TextBox::setMaxLength(int chars) {
     maxLength_ = chars > 0 ? chars : 0;
     if (maxLength_ > 0 && chars_ > maxLength_) setText(text_);
+}
+
+void TextBox::setMaxBytes(int bytes) {
+    maxBytes_ = bytes > 0 ? bytes : 0;
+    if (maxBytes_ > 0 && text_.size() > static_cast<size_t>(maxBytes_)) setText(text_);
 }
 
 void TextBox::setMasked(bool on) {
@@ -175,14 +190,25 @@ void TextBox::refresh() {
     else if (masked_) body.assign(static_cast<size_t>(chars_), '*');
     else body = text_;
     const std::string caret = focus ? "|" : "";
-    // A text wider than the box shows its end, where the typing happens.
+    // A text wider than the box shows its end, where the typing happens: the
+    // first character kept is found in one pass over the advances, measured
+    // as the label measures (the sum of the advances, trailing spaces left
+    // out, rounded up).
     const float room = contentSize().w - 2 * kPadding;
     Font& font = label_->font();
     if (room > 0 && !placeholder) {
-        std::u32string cps = utf8ToUtf32(body);
+        const std::u32string cps = utf8ToUtf32(body + caret);
+        const size_t shownChars = cps.size() - utf8ToUtf32(caret).size();
+        size_t end = cps.size();
+        while (end > 0 && cps[end - 1] == U' ') --end;
+        double width = 0;
+        for (size_t i = 0; i < end; ++i) width += font.advance(cps[i]);
         size_t from = 0;
-        while (from < cps.size() && font.measure(utf32ToUtf8(cps.substr(from)) + caret).w > room) ++from;
-        if (from > 0) body = utf32ToUtf8(cps.substr(from));
+        while (from < shownChars && std::ceil(width) > room) {
+            if (from < end) width -= font.advance(cps[from]);
+            ++from;
+        }
+        if (from > 0) body = utf32ToUtf8(cps.substr(from, shownChars - from));
     }
     shown_ = body + caret;
     label_->setText(shown_);

@@ -22,8 +22,12 @@ class Sprite;
 // Text: UTF-8, edited at its end only. Typed or set text is filtered before it
 // is stored: invalid UTF-8 and control characters (newlines and tabs too) are
 // dropped, in Numeric mode everything but the digits 0..9 is dropped, and with
-// a maximum length the characters past it are dropped. What is stored is
+// a maximum length (in characters, in bytes, or both) the characters past it
+// are dropped; a character is kept whole or not at all. What is stored is
 // therefore always valid, printable, single-line UTF-8.
+//
+// A text wider than the box shows its end; laying it out takes time linear in
+// its length, so a long paste costs one pass.
 //
 // Masked boxes (a PIN, a password) show one '*' per character; their text
 // never appears in the shown label, in detail() or in a tree dump.
@@ -58,6 +62,9 @@ public:
     // current text cuts the text.
     void setMaxLength(int chars);
     int maxLength() const { return maxLength_; }
+    // In bytes of UTF-8; 0 (the default) for no limit. Cuts a longer text.
+    void setMaxBytes(int bytes);
+    int maxBytes() const { return maxBytes_; }
     void setInputMode(InputMode m) { mode_ = m; }
     InputMode inputMode() const { return mode_; }
     void setMasked(bool on);
@@ -105,8 +112,9 @@ protected:
 
 private:
     // The kept part of `utf8` under the box's rules, given `room` characters
-    // (negative: unlimited); adds the kept count to `kept`.
-    std::string filter(const std::string& utf8, int room, int& kept) const;
+    // and `byteRoom` bytes (negative: unlimited); adds the kept count to `kept`.
+    std::string filter(const std::string& utf8, int room, long long byteRoom, int& kept) const;
+    long long byteRoom(size_t used) const;
     bool inside(const Touch& t) const;
     void refresh();
 
@@ -115,6 +123,7 @@ private:
     std::string placeholder_;
     std::string shown_;
     int maxLength_ = 0;
+    int maxBytes_ = 0;
     InputMode mode_ = InputMode::Any;
     bool masked_ = false;
     bool enabled_ = true;

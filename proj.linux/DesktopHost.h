@@ -10,6 +10,7 @@
 class DesktopHost : public eng::HostBridge {
 public:
     void callStatic(const std::string& className, const std::string& method, const std::string& signature) override;
+    bool hasRatingPage() const override { return false; }
     const std::vector<std::string>& calls() const { return calls_; }  // method names in order
 
 private:

@@ -39,10 +39,21 @@ int statOf(const ItemObject& item, int k) {
 
 std::string chanceText(const std::string& caption, int percent) { return caption + ": " + std::to_string(percent) + "%"; }
 
-// A new value of a stat the forge raises: lo..hi - 1, from one fresh draw.
-int roll(int lo, int hi) {
+// A new value of a stat the forge raises: lo..hi - 1, from one fresh draw;
+// the ends are sums of a stat and its forge level, taken wide.
+int roll(long long lo, long long hi) {
     const float r = eng::random().next01();
-    return static_cast<int>(static_cast<float>(lo) + static_cast<float>(hi - lo) * r);
+    return saturateInt(static_cast<double>(static_cast<float>(lo) + static_cast<float>(hi - lo) * r));
+}
+
+// The range a stat `value` at forge level `n` takes on the next success.
+struct Gain {
+    long long lo, hi;
+};
+Gain gainOf(int row, int value, int n) {
+    const long long v = value, k = n;
+    if (row == 3) return {v + 5 * k + 5, v + 7 * k + 7};
+    return {v + k + 1, v + 2 * k + 2};
 }
 
 }  // namespace
@@ -194,7 +205,7 @@ int loren::getCountBag(const ItemObject* item) const {
 
 void loren::removeOwned(ItemObject* item) {
     if (current_ == item) current_ = nullptr;
-    player->ownedItems.remove(item);
+    player->removeOwnedItem(item);
 }
 
 // ---- the bag and the popup ----------------------------------------------------------------
@@ -226,8 +237,12 @@ void loren::actionDelegate(int code, int value) {
     ItemObject* item = current_;
     const ItemObjectOpen* entry = entry_;
     if (!item || !entry) return;
-    if (value == kSell) sell(item, *entry);
-    else if (value == kPutIn) putIn(item, *entry);
+    if (value == kSell) {
+        sell(item, *entry);
+        if (delegate) delegate->saveAll();
+    } else if (value == kPutIn) {
+        putIn(item, *entry);
+    }
 }
 
 void loren::sell(ItemObject* item, const ItemObjectOpen& entry) {
@@ -338,7 +353,7 @@ void loren::updateAppItem(ItemObject* item) {
             slotLevel->setPosition(260 - slotLevel->contentSize().w / 2, 385);
         }
         setLabel(kLevelTag, paneltext::plus(n));
-        setLabel(kNextLevelTag, paneltext::plus(n + 1));
+        setLabel(kNextLevelTag, paneltext::plus(addCapped(n, 1)));
         for (int k = 1; k <= kStats; ++k) {
             const int v = statOf(*item, k);
             if (v != 0) openHeroInfo(k, kTextStatFirst + k, v, n);
@@ -361,11 +376,11 @@ void loren::openHeroInfo(int row, int textId, int value, int level) {
     eng::Label* number = paneltext::add(r.get(), std::to_string(value), 0.8f, paneltext::kGreen, 600, 10);
     number->setPosition(0.8f * number->contentSize().w / 2 + 30, 20);
     paneltext::add(r.get(), getText(textId), 0.8f, paneltext::kWhite, 600, 12)->setPosition(190, 20);
-    const int n = level;
-    std::string preview;
-    if (row == 1 || row == 2) preview = std::to_string(value + n + 1) + "-" + std::to_string(value + 2 * n + 2);
-    else if (row == 3) preview = std::to_string(value + 5 * n + 5) + "-" + std::to_string(value + 7 * n + 7);
-    else preview = std::to_string(value);
+    std::string preview = std::to_string(value);
+    if (row >= 1 && row <= 3) {
+        const Gain g = gainOf(row, value, level);
+        preview = std::to_string(saturateInt(g.lo)) + "-" + std::to_string(saturateInt(g.hi));
+    }
     eng::Label* range = paneltext::add(r.get(), preview, 0.8f, kPreviewRed, 600, 13);
     range->setPosition(355 - 0.8f * range->contentSize().w / 2, 20);
     list_->items.push(r.get());
@@ -391,22 +406,31 @@ void loren::menuRenCallback(eng::Node*) {
     if (r * static_cast<float>(bar_->max) >= static_cast<float>(bar_->value)) {
         updateAppItem(item);
         updateNgocItem();
-        if (delegate) delegate->openDialog(1, getText(kTextFailed), "");
+        // The gems are spent either way.
+        if (delegate) {
+            delegate->openDialog(1, getText(kTextFailed), "");
+            delegate->saveAll();
+        }
         return;
     }
 
     const int n = item->addition;
-    if (item->upc1 > 0) item->upc1 = roll(item->upc1 + n + 1, item->upc1 + 2 * n + 2);
-    if (item->upc2 > 0) item->upc2 = roll(item->upc2 + n + 1, item->upc2 + 2 * n + 2);
-    if (item->upc3 > 0) item->upc3 = roll(item->upc3 + 5 * n + 5, item->upc3 + 7 * n + 7);
-    ++item->addition;
-    item->lc += 10;
+    int* stats[] = {&item->upc1, &item->upc2, &item->upc3};
+    for (int row = 1; row <= 3; ++row) {
+        int& v = *stats[row - 1];
+        if (v <= 0) continue;
+        const Gain g = gainOf(row, v, n);
+        v = roll(g.lo, g.hi);
+    }
+    stepUp(item->addition);
+    item->lc = addCapped(item->lc, 10);
     bag_->updateItemAddition(item);
     updateAppItem(item);
     updateNgocItem();
     if (delegate) {
         delegate->openDialog(1, getText(kTextForged), paneltext::plus(item->addition));
         delegate->openQuest(kForgeQuest);
+        delegate->saveAll();
     }
 }
 

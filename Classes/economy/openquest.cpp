@@ -169,9 +169,13 @@ void openquest::actionDelegate(int code, int value) {
         const long long gold = static_cast<long long>(character->gold) + quest->gold;
         character->gold = static_cast<int>(std::clamp<long long>(gold, 0, INT_MAX));
     }
-    delegate->saveQuest(player->quests);
-    delegate->saveItem(player->ownedItems);
-    delegate->saveData(player->characters);
+    {
+        SavePoint point(delegate);
+        delegate->saveQuest(player->quests);
+        delegate->saveItem(player->ownedItems);
+        delegate->saveHero(player->ownedHeroes);
+        delegate->saveData(player->characters);
+    }
     delegate->openDialog(1, getText(kTextClaimed), "");
 }
 

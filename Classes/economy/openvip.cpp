@@ -239,6 +239,7 @@ void openvip::actionDelegate(int code, int value) {
     const ItemObjectOpen* entry = Catalogue::item(*player, card->id);
     delegate->openDialog(1, getText(kTextActivated), entry ? entry->name : std::string());
     delegate->openQuest(kVipQuest);
+    delegate->saveAll();
 }
 
 bool openvip::putBackActiveCard() {
@@ -254,7 +255,9 @@ bool openvip::putBackActiveCard() {
 }
 
 void openvip::menuItemCallback(eng::Node*) {
-    if (putBackActiveCard()) updateAppItem(nullptr);
+    if (!putBackActiveCard()) return;
+    updateAppItem(nullptr);
+    delegate->saveAll();
 }
 
 void openvip::menuShopCallback(eng::Node*) {

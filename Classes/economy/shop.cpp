@@ -326,6 +326,7 @@ void shop::buy() {
     }
     delegate->openDialog(1, getText(kTextBought), entry->name);
     delegate->openQuest(kBuyQuest);
+    delegate->saveAll();
 }
 
 void shop::menuCloseCallback(eng::Node*) { leaveTo(kCity, kSelf); }

@@ -11,6 +11,7 @@
 #include "frame/records/Catalogue.h"
 #include "frame/records/PlayerClass.h"
 #include "frame/control/RankDelegate.h"
+#include "frame/save/ValueRanges.h"
 #include "frame/save/SaveDocument.h"
 
 namespace {
@@ -350,6 +351,7 @@ void RankClass::readEntry(pugi::xml_node row) {
         e.get()->*kHeroFields[k] = whole(row, kHeroKeys[k]);
         e.get()->*kCellFields[k] = whole(row, kCellKeys[k]);
     }
+    valueranges::clamp(*e);
     player_->rankEntries.push(e.get());
 }
 

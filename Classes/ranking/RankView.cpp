@@ -17,7 +17,8 @@
 
 namespace {
 
-constexpr int kTextTitle = 27, kTextPower = 6;
+// The ranking's title, and the opponent view's own.
+constexpr int kTextTitle = 27, kTextOpponentTitle = 173, kTextPower = 6;
 constexpr eng::Vec2 kArmatureAt{200, 230};
 constexpr eng::Rgb kMagenta{255, 190, 255}, kOrange{255, 176, 64};
 constexpr int kExpMax = 100;
@@ -64,7 +65,7 @@ std::string RankView::formatted(const char* pattern, int n) const {
 // ---- frame -----------------------------------------------------------------------
 void RankView::buildFrame(bool mirrored) {
     mirrored_ = mirrored;
-    ScreenChrome::addTitle(*this, text(kTextTitle), 200);
+    ScreenChrome::addTitle(*this, text(mirrored ? kTextOpponentTitle : kTextTitle), 200);
     ScreenChrome::addBackdrop(*this, eng::kNoTag);
     closeMenu_ = ScreenChrome::addCloseMenu(*this, [this](eng::Node* s) { menuCloseCallback(s); });
 

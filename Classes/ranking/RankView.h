@@ -52,7 +52,7 @@ public:
     eng::Menu* closeMenu() const { return closeMenu_; }
 
 protected:
-    // mirrored: the opponent view's grid, which faces the other way.
+    // mirrored: the opponent view, titled as such, with its grid facing the other way.
     void buildFrame(bool mirrored);
     void startMask();
     // Class armature, finishing effect, VIP frame, name, experience, level,

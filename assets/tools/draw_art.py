@@ -840,6 +840,15 @@ def draw_misc(c, name):
         c.text("$", cx, cy, 16, (140, 90, 20))
     elif name == "mvmoney.png":
         gem(c, cx, cy, w * 0.4, (90, 200, 250))
+    elif name == "mvchest.png":
+        # A closed wooden chest with a gold lock: the result's reward boxes (y down).
+        c.rrect(6, h * 0.42, w - 6, h - 5, 4, vgrad((180, 110, 50), (120, 66, 30), h * 0.42, h - 5), INK, 2)
+        c.rrect(5, 7, w - 5, h * 0.46, 10, vgrad((205, 130, 60), (145, 84, 38), 7, h * 0.46), INK, 2)
+        for x in (w * 0.3, w * 0.7):
+            c.rect(x - 3, 8, x + 3, h - 6, GOLD)
+        c.line(6, h * 0.44, w - 6, h * 0.44, 2.5, INK)
+        c.rrect(cx - 6, h * 0.34, cx + 6, h * 0.6, 2, GOLD, INK, 1.5)
+        c.circle(cx, h * 0.47, 1.8, INK)
     elif name == "xexp.png":
         c.circle(cx, cy, w * 0.45, rgrad((180, 250, 150), GREEN, cx, cy - 6, w * 0.5), INK, 2)
         c.text("EXP", cx, cy, 11, WHITE, INK, 2)

@@ -10,7 +10,13 @@
 
 namespace eng {
 namespace {
-int mixVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
+// The mixer adds its sources and clips the sum at full scale. Every source is
+// played at this share of the volume asked for, so that the music with two
+// effects on top of it, each near full scale, still sums below it.
+constexpr float kHeadroom = 0.5f;
+int mixVolume(float v) {
+    return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * kHeadroom * MIX_MAX_VOLUME));
+}
 }  // namespace
 
 SdlAudio::SdlAudio() {

@@ -11,6 +11,8 @@ namespace eng {
 // missing or cannot be decoded is reported once (one log line) and then stays
 // silent. Without a sound device everything is silent but the state (music,
 // volumes) is still kept. Pitch is not supported by the mixer and is ignored.
+// Volumes are as asked for; the mixer plays every source at half of its
+// volume, so that sounds overlapping the music do not clip.
 class SdlAudio : public Audio {
 public:
     SdlAudio();

@@ -140,10 +140,12 @@ const std::vector<FrameRow>& frameTable() {
         one("mvgoworld.png", Place::Any, 450, 60), one("mvgold.png"), one("mvmoney.png"), one("xexp.png"),
         one("mvstarsmall.png"), one("mvstarsmall_dis.png"), one("mvnew.png"), one("mvnewone.png"),
         one("mvlistinfo.png", Place::Any, 380, 30), one("cardwin.png"), one("gochienthang.png"),
-        one("gochienthang_en.png"), one("gothatbai.png"), one("gothatbai_en.png"),
+        one("gochienthang_en.png"), one("gothatbai.png"), one("gothatbai_en.png"), one("mvchest.png"),
         // city, popups, roster, summon, quests, hunting, ranking
         one("btadd.png"), family("btoption%d.png", 0, 3),
-        one("mvformprocess.png"), one("mvtxt.png"), one("mvloading.png"), one("formview.png"),
+        // The text boxes' background at the boxes' own 273 x 43: stretched from a
+        // smaller picture, its rounded ends covered the first letter of the text.
+        one("mvformprocess.png"), one("mvtxt.png", Place::Any, 273, 43), one("mvloading.png"), one("formview.png"),
         one("mvshop1.png", Place::Any, 150, 144), one("mvshop1_dis.png", Place::Any, 150, 144),
         one("bgform_rightct.png"), one("bgform_leftct.png"), one("bttab.png"), one("bttab_dis.png"),
         one("bttiemnang.png"), one("bttiemnang_dis.png"), one("mvruouct.png"), one("mvruou.png"),

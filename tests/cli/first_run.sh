@@ -15,7 +15,7 @@ cat >"$tmp/first.txt" <<'SCRIPT'
 # The loading screen shows the chooser and waits for it.
 frames 30
 expect-model 0
-expect-text Ngôn ngữ-Languge
+expect-text Ngôn ngữ-Language
 seconds 2
 expect-model 0
 tap-frame mven_dis.png

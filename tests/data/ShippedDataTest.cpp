@@ -40,7 +40,7 @@ const char* const kNames = "component/data.txt";
 const std::vector<std::string> kXmlFiles = {kText, kData,  kHero,  kItem, kSkill,
                                             kLevel, kQuest, kWorld, kRank};
 
-constexpr int kTextCount = 172;   // highest text id used is 171
+constexpr int kTextCount = 173;   // highest text id used is 172
 constexpr int kOrdinaryHeroes = 9;
 
 // Relative path -> file bytes. Plain values, so a broken copy is cheap to make.

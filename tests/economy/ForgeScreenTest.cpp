@@ -173,6 +173,7 @@ TEST_F(ForgeScreenTest, AForgeUsesTheGemsAndTheRollDecides) {
         ItemObject* g = gem(1, c.power);
         loren* f = openForge();
         ASSERT_TRUE(f);
+        saveSets.clear();
         putIn(f, sword);
         putIn(f, g);
         ASSERT_TRUE(f->forgeButton()->enabled());
@@ -203,7 +204,8 @@ TEST_F(ForgeScreenTest, AForgeUsesTheGemsAndTheRollDecides) {
                                                                    std::to_string(c.upc1 + 4));
         }
         EXPECT_FALSE(f->enabled);  // under the message box
-        EXPECT_TRUE(saves.empty());
+        // The gems are spent either way: the press is saved whole.
+        EXPECT_EQ(saveSets, RecordingSaves::Sets{RecordingSaves::whole()});
         control->removeChildByTag(100, true);
         control->removeModel(kForge);
     }
@@ -299,6 +301,7 @@ TEST_F(ForgeScreenTest, SellingFromTheForgeBag) {
     ItemObject* sword = own(kSword, 0, 1, {10});
     ItemObject* stack = gem(1, 10, 4);
     ItemObject* food = own(kFood, 2, 1);
+    character().it3 = food->itid;  // a quick-slot names the food
     loren* f = openForge();
     ASSERT_TRUE(f);
     const int gemPrice = player().itemCatalogue.atInt(kGem - 1)->price;
@@ -323,6 +326,7 @@ TEST_F(ForgeScreenTest, SellingFromTheForgeBag) {
     answer(f, food, loren::kSell);
     EXPECT_EQ(owned(kFood), 0);
     EXPECT_EQ(f->bag()->cell(2)->value2, 0);
+    EXPECT_EQ(character().it3, 0) << "the sold food's quick-slot is emptied";
 
     answer(f, sword, loren::kSell);
     EXPECT_EQ(owned(kSword), 0);
@@ -342,6 +346,29 @@ TEST_F(ForgeScreenTest, ASaleAtTheTopOfTheGoldRangeStaysThere) {
     answer(f, food, loren::kSell);
     EXPECT_EQ(owned(kFood), 0);
     EXPECT_EQ(character().gold, INT_MAX);
+}
+
+// A piece forged again and again reaches the top of the int range: its preview
+// and its next success stay there instead of overflowing.
+TEST_F(ForgeScreenTest, APieceAtTheTopOfTheRangeForgesWithoutOverflow) {
+    ItemObject* sword = own(kSword, 0, 1, {INT_MAX, INT_MAX - 3, INT_MAX - 1});
+    sword->addition = INT_MAX;
+    sword->lc = INT_MAX - 5;
+    ItemObject* g = gem(1, INT_MAX);  // a chance of 1 % at that level
+    loren* f = openForge();
+    ASSERT_TRUE(f);
+    putIn(f, sword);
+    const std::string top = std::to_string(INT_MAX);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(text(f->statList()->items.atInt(i), 13), top + "-" + top) << i;
+    putIn(f, g);
+    random->push({0.0f, 0.5f, 0.999f, 0.0f});  // the roll succeeds
+    ASSERT_TRUE(f->forgeButton()->enabled());
+    f->forgeButton()->activate();
+    EXPECT_EQ(sword->upc1, INT_MAX);
+    EXPECT_EQ(sword->upc2, INT_MAX);
+    EXPECT_EQ(sword->upc3, INT_MAX);
+    EXPECT_EQ(sword->addition, INT_MAX);
+    EXPECT_EQ(sword->lc, INT_MAX);
 }
 
 TEST_F(ForgeScreenTest, ANewMainPieceReleasesTheOldOneAndTappingTheMainSlotEmptiesIt) {

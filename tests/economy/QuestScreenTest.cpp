@@ -134,7 +134,8 @@ TEST_F(QuestScreenTest, AClaimGrowsTheOwnedStackAddsTheEquipmentAndSavesEverythi
     EXPECT_EQ(character().gold, 1300);
     EXPECT_TRUE(q->isok);
     EXPECT_TRUE(q->isget);
-    EXPECT_EQ(saves, (std::vector<std::string>{"quest", "item", "data"}));
+    // The claim and what it grants are saved as one set.
+    EXPECT_EQ(saveSets, (RecordingSaves::Sets{{"quest", "item", "hero", "data"}}));
     EXPECT_TRUE(dialogShows("text 91"));
 
     const AppObject* row = screen->list()->items.atInt(0);
@@ -185,7 +186,7 @@ TEST_F(QuestScreenTest, AClaimIsRefusedUnlessItsRewardsFitInTheBag) {
         EXPECT_EQ(q->isget, c.accepted);
         EXPECT_EQ(player().ownedItems.count(), c.used + c.newItems);
         EXPECT_EQ(character().gold, gold + (c.accepted ? 40 : 0));
-        EXPECT_EQ(saves.size(), c.accepted ? 3u : 0u);
+        EXPECT_EQ(saves.size(), c.accepted ? 4u : 0u);
         EXPECT_TRUE(dialogShows(c.accepted ? "text 91" : "text 90")) << ::testing::PrintToString(dialogTexts());
         if (!c.accepted) {
             EXPECT_TRUE(screen->list()->items.atInt(0)->active);  // still claimable

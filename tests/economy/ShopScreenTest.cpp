@@ -179,6 +179,7 @@ TEST_F(ShopScreenTest, BuyingPaysByTheRuleAndGrantsOnePiece) {
                 for (int cell = stack ? 1 : 0; cell < 30; ++cell) own(kSword + 1, cell);
             shop* s = open<shop>(kShop, entry(c.id)->type);
             ASSERT_TRUE(s);
+            saveSets.clear();
             press(s, c.id, 1);
 
             EXPECT_FALSE(s->childByTag(ItemOpenView::kPopupTag));
@@ -200,7 +201,8 @@ TEST_F(ShopScreenTest, BuyingPaysByTheRuleAndGrantsOnePiece) {
                 EXPECT_TRUE(dialogTexts().empty());
                 EXPECT_TRUE(s->enabled);
             }
-            EXPECT_TRUE(saves.empty());
+            // A buy is saved whole at once; a refused one saves nothing.
+            EXPECT_EQ(saveSets, c.quest ? RecordingSaves::Sets{RecordingSaves::whole()} : RecordingSaves::Sets{});
             control->removeModel(kShop);
         }
 }

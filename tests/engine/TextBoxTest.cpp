@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/Font.h"
 #include "engine/Label.h"
 #include "engine/Menu.h"
 #include "engine/Stage.h"
@@ -35,20 +36,25 @@ TEST_F(TextBoxTest, KeepsOnlyPrintableSingleLineTextWithinItsRules) {
     struct Case {
         const char* name;
         TextBox::InputMode mode;
-        int maxLength;
+        int maxLength, maxBytes;
         std::string typed, kept;
     } cases[] = {
-        {"plain", TextBox::InputMode::Any, 0, "ab 12&x=y", "ab 12&x=y"},
-        {"Vietnamese letters", TextBox::InputMode::Any, 0, "Nạp thẻ", "Nạp thẻ"},
-        {"controls and newlines", TextBox::InputMode::Any, 0, "a\nb\tc\rd\x7f" "e\xc2\x85" "f", "abcdef"},
-        {"invalid UTF-8", TextBox::InputMode::Any, 0, "a\xff" "b\xc3" "c\xe0\x80\xaf" "d\xed\xa0\x80" "e", "abcde"},
-        {"digits only", TextBox::InputMode::Numeric, 0, "12-3 4a５6", "12346"},
-        {"limit in characters", TextBox::InputMode::Any, 4, "ạbcdef", "ạbcd"},
+        {"plain", TextBox::InputMode::Any, 0, 0, "ab 12&x=y", "ab 12&x=y"},
+        {"Vietnamese letters", TextBox::InputMode::Any, 0, 0, "Nạp thẻ", "Nạp thẻ"},
+        {"controls and newlines", TextBox::InputMode::Any, 0, 0, "a\nb\tc\rd\x7f" "e\xc2\x85" "f", "abcdef"},
+        {"invalid UTF-8", TextBox::InputMode::Any, 0, 0, "a\xff" "b\xc3" "c\xe0\x80\xaf" "d\xed\xa0\x80" "e", "abcde"},
+        {"digits only", TextBox::InputMode::Numeric, 0, 0, "12-3 4a５6", "12346"},
+        {"limit in characters", TextBox::InputMode::Any, 4, 0, "ạbcdef", "ạbcd"},
+        {"limit in bytes", TextBox::InputMode::Any, 0, 5, "ạbcdef", "ạbc"},
+        {"a letter that does not fit whole ends the text", TextBox::InputMode::Any, 0, 4, "abcạd", "abc"},
+        {"both limits, the bytes first", TextBox::InputMode::Any, 4, 6, "ạạbc", "ạạ"},
+        {"a long paste", TextBox::InputMode::Any, 0, 8, std::string(10000, 'x'), "xxxxxxxx"},
     };
     for (auto& c : cases) {
         auto box = TextBox::create({273, 43}, "");
         box->setInputMode(c.mode);
         box->setMaxLength(c.maxLength);
+        box->setMaxBytes(c.maxBytes);
         box->insert(c.typed);
         EXPECT_EQ(box->text(), c.kept) << c.name << " (typed)";
         box->setText(c.typed);
@@ -61,6 +67,13 @@ TEST_F(TextBoxTest, KeepsOnlyPrintableSingleLineTextWithinItsRules) {
     EXPECT_TRUE(full->insert("bc"));
     EXPECT_FALSE(full->insert("d")) << "a full box keeps nothing more";
     EXPECT_EQ(full->text(), "ab");
+    full->setMaxLength(0);
+    full->setMaxBytes(3);
+    EXPECT_TRUE(full->insert("cd"));
+    EXPECT_EQ(full->text(), "abc");
+    EXPECT_FALSE(full->insert("ạ")) << "no room for three more bytes";
+    full->setMaxBytes(1);
+    EXPECT_EQ(full->text(), "a") << "a lower limit cuts the text";
 }
 
 TEST_F(TextBoxTest, ErasesWholeCharactersFromTheEnd) {
@@ -101,6 +114,26 @@ TEST_F(TextBoxTest, ALongTextShowsItsEndInsideTheBox) {
     const std::string& shown = pin->shownText();
     EXPECT_EQ(shown.substr(shown.size() - 3), "END");
     EXPECT_EQ(pin->text().size(), 203u) << "only the view is cut";
+
+    // The view is the longest end that fits: one more character would not,
+    // with the caret and with trailing spaces, which take no room.
+    const float room = 273 - 2 * TextBox::kPadding;
+    for (const std::string& text : {std::string(300, 'W') + "iiii", "ab" + std::string(150, 'm') + "   "}) {
+        for (bool focused : {false, true}) {
+            SCOPED_TRACE(text.substr(text.size() - 4) + (focused ? " focused" : ""));
+            if (focused) pin->focus();
+            else pin->blur();
+            pin->setText(text);
+            const std::string caret = focused ? "|" : "";
+            const std::string& view = pin->shownText();
+            const std::string body = view.substr(0, view.size() - caret.size());
+            ASSERT_LT(body.size(), text.size());
+            EXPECT_EQ(text.substr(text.size() - body.size()), body);
+            Font& font = pin->label()->font();
+            EXPECT_LE(font.measure(view).w, room);
+            EXPECT_GT(font.measure(text.substr(text.size() - body.size() - 1) + caret).w, room);
+        }
+    }
 }
 
 TEST_F(TextBoxTest, TapsMoveTheFocusAndTypingReachesOnlyTheFocusedBox) {

@@ -51,19 +51,42 @@ private:
     }
 };
 
-// Records the saves instead of writing files.
+// Records the saves instead of writing files: every save in `log`, and each
+// set (one save point, written all or nothing) as one entry of `sets`.
 class RecordingSaves : public SaveFiles {
 public:
-    explicit RecordingSaves(std::vector<std::string>* log) : log_(log) {}
-    void saveData(PlayerClass&, const eng::RefList<DataObject>&) override { log_->push_back("data"); }
-    void saveHero(PlayerClass&, const eng::RefList<HeroObject>&) override { log_->push_back("hero"); }
-    void saveItem(PlayerClass&, const eng::RefList<ItemObject>&) override { log_->push_back("item"); }
-    void saveLevel(PlayerClass&, const eng::RefList<LevelObject>&) override { log_->push_back("level"); }
-    void saveQuest(PlayerClass&, const eng::RefList<QuestObject>&) override { log_->push_back("quest"); }
-    void saveWorld(PlayerClass&, const eng::RefList<WorldObject>&) override { log_->push_back("world"); }
+    using Sets = std::vector<std::vector<std::string>>;
+    explicit RecordingSaves(std::vector<std::string>* log, Sets* sets = nullptr, const bool* failing = nullptr)
+        : log_(log), sets_(sets), failing_(failing) {}
+    // The character's whole set, as GameplayDelegate::saveAll writes it.
+    static std::vector<std::string> whole() { return {"data", "hero", "item", "level", "quest", "world"}; }
+    void saveData(PlayerClass&, const eng::RefList<DataObject>&) override { note("data"); }
+    void saveHero(PlayerClass&, const eng::RefList<HeroObject>&) override { note("hero"); }
+    void saveItem(PlayerClass&, const eng::RefList<ItemObject>&) override { note("item"); }
+    void saveLevel(PlayerClass&, const eng::RefList<LevelObject>&) override { note("level"); }
+    void saveQuest(PlayerClass&, const eng::RefList<QuestObject>&) override { note("quest"); }
+    void saveWorld(PlayerClass&, const eng::RefList<WorldObject>&) override { note("world"); }
+    // Also written, as a set of its own: tests read the record back.
+    void saveTopUps(PlayerClass& player, const std::vector<PendingTopUp>& cards) override {
+        note("topup");
+        SaveFiles::saveTopUps(player, cards);
+    }
+    void beginSet() override { open_.clear(); }
+    bool commitSet() override {
+        if (sets_ && !open_.empty()) sets_->push_back(open_);
+        open_.clear();
+        return !(failing_ && *failing_);
+    }
 
 private:
+    void note(const char* what) {
+        log_->push_back(what);
+        open_.push_back(what);
+    }
     std::vector<std::string>* log_;
+    Sets* sets_;
+    const bool* failing_;  // while true, every set fails
+    std::vector<std::string> open_;
 };
 
 // A fresh stage with a scripted random source, an empty writable directory
@@ -100,8 +123,9 @@ protected:
         control = GameControl::create();
         ASSERT_TRUE(control);
         scene->addChild(control.get());
-        control->setSaveFiles(std::make_unique<RecordingSaves>(&saves));
+        control->setSaveFiles(std::make_unique<RecordingSaves>(&saves, &saveSets, &savesFail));
         saves.clear();
+        saveSets.clear();
     }
 
     // Puts the probe screen under `model`; the argument goes to setArgument.
@@ -123,4 +147,6 @@ protected:
     eng::Ptr<eng::Scene> scene;
     eng::Ptr<GameControl> control;
     std::vector<std::string> saves;
+    RecordingSaves::Sets saveSets;
+    bool savesFail = false;  // makes every save point fail, as a full disk does
 };

@@ -33,7 +33,8 @@ protected:
         for (int i = 0; i < 200; ++i) player().texts.push_back("text " + std::to_string(i));
         for (int model : probes()) ModelTable::setTestRow(model, screenRowWith<ProbeScreen, &ProbeScreen::setArgument>);
         saves.clear();
-        control->setSaveFiles(std::make_unique<RecordingSaves>(&saves));
+        saveSets.clear();
+        control->setSaveFiles(std::make_unique<RecordingSaves>(&saves, &saveSets));
     }
     void TearDown() override {
         ModelTable::clearTestRows();
@@ -76,4 +77,5 @@ protected:
 
     int clicks0 = 0;
     std::vector<std::string> saves;  // what the screens saved, in order
+    RecordingSaves::Sets saveSets;   // the same, one entry per save point
 };

@@ -2,7 +2,13 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
 #include <fstream>
+#include <iterator>
+#include <thread>
+#include <vector>
 
 #include "engine/Stage.h"
 #include "engine/sdl/SdlAudio.h"
@@ -95,5 +101,51 @@ TEST_F(SdlAudioTest, ShutdownSilencesAndCanBeRepeated) {
     audio->playEffect("sound/tone.wav", false, 1.0f, 0.0f, 1.0f);
     audio->shutdown();
     EXPECT_EQ(audio->effectsStarted(), 0);
+}
+
+// The game's own music and effects, at the game's volume (0.7), mixed by the
+// real mixer into SDL's disk driver: music with two effects on top of it
+// (a fight's shot and a death at once) never reaches full scale.
+TEST(SdlAudioMix, MusicAndOverlappingEffectsLeaveHeadroom) {
+    platformtest::TempDir dir;
+    const std::string raw = dir.file("mix.raw");
+    const char* driver = std::getenv("SDL_AUDIODRIVER");
+    const std::string before = driver ? driver : "";
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", raw.c_str(), 1);
+    Stage::get().reset();
+    Stage::get().files().setAssetRoots({ZENDRA_ASSETS});
+    {
+        SdlAudio audio;
+        if (audio.deviceOpen()) {
+            audio.setMusicVolume(0.7f);
+            audio.setEffectsVolume(0.7f);
+            audio.playMusic("sound/bg.mp3", true);
+            for (int round = 0; round < 3; ++round) {
+                audio.playEffect("sound/attack.ogg", false, 1.0f, 0.0f, 1.0f);
+                audio.playEffect("sound/die.ogg", false, 1.0f, 0.0f, 1.0f);
+                // The disk driver writes as a sound card would play.
+                std::this_thread::sleep_for(std::chrono::milliseconds(400));
+            }
+        }
+        audio.shutdown();
+    }
+    if (before.empty()) unsetenv("SDL_AUDIODRIVER");
+    else setenv("SDL_AUDIODRIVER", before.c_str(), 1);
+    Stage::get().shutdown();
+
+    std::ifstream in(raw, std::ios::binary);
+    if (!in) GTEST_SKIP() << "SDL has no disk audio driver here";
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t samples = bytes.size() / 2;  // signed 16-bit, the mixer's default
+    ASSERT_GT(samples, 22050u) << "less than a quarter of a second was mixed";
+    int clipped = 0, peak = 0;
+    for (size_t i = 0; i < samples; ++i) {
+        const int s = static_cast<int16_t>(static_cast<uint8_t>(bytes[2 * i]) | static_cast<uint8_t>(bytes[2 * i + 1]) << 8);
+        peak = std::max(peak, std::abs(s));
+        clipped += s >= 32767 || s <= -32767;
+    }
+    EXPECT_GT(peak, 3000) << "the mix was silent";
+    EXPECT_EQ(clipped, 0) << "samples at full scale; the loudest reached " << peak;
 }
 }  // namespace

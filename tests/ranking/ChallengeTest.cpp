@@ -41,12 +41,11 @@ TEST_F(ChallengeTest, ARankedOpponentIsBeatenOnAutoAndTheRoadLeadsBackToTheCity)
     auto* teamScreen = dynamic_cast<team*>(control->childByTag(kTeam));
     ASSERT_TRUE(teamScreen);
     wait(1.0);
-    saves.clear();
+    saveSets.clear();
     teamScreen->fightButton->activate();
     wait(6.0);  // the curtain's steps: the saves, then the battle
-    EXPECT_EQ(count("data"), 1);
-    EXPECT_EQ(count("hero"), 1);
-    EXPECT_EQ(count("item"), 1);
+    // The curtain's save, then the team screen's close.
+    EXPECT_EQ(saveSets, (RecordingSaves::Sets{{"data", "hero", "item"}, RecordingSaves::whole()}));
     auto* battle = dynamic_cast<play*>(control->childByTag(kBattle));
     ASSERT_TRUE(battle);
     EXPECT_FALSE(control->childByTag(kTeam));
@@ -70,14 +69,16 @@ TEST_F(ChallengeTest, ARankedOpponentIsBeatenOnAutoAndTheRoadLeadsBackToTheCity)
     control->removeChildByTag(100, true);  // a message of a chest, if any
     wait(1.0);
     ASSERT_TRUE(result->againButton());
-    saves.clear();
+    saveSets.clear();
     tap(result->againButton());
     wait(4.0);
     EXPECT_EQ(control->currentModel, kCity);
     EXPECT_TRUE(control->childByTag(kCity));
     EXPECT_FALSE(control->childByTag(kBattle));
     EXPECT_FALSE(control->childByTag(kResult));
-    EXPECT_EQ(saves, (std::vector<std::string>{"data", "hero", "item"}));
+    // The way out, then the close of the battle and of the result.
+    EXPECT_EQ(saveSets, (RecordingSaves::Sets{{"data", "hero", "item"}, RecordingSaves::whole(),
+                                              RecordingSaves::whole()}));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <climits>
 #include <set>
 
+#include "frame/save/ValueRanges.h"
 #include "frame/records/Catalogue.h"
 #include "frame/PersistFixture.h"
 #include "ranking/RankClass.h"
@@ -176,8 +177,8 @@ TEST_F(RankClassTest, RealsReadBackAsTheirIntegerPart) {
     }
 }
 
-// A ranking file edited to an absurd level: the power stops at the int range
-// instead of overflowing.
+// A ranking file edited to an absurd level: the power written stops at the int
+// range instead of overflowing, and the entry read holds the top of its range.
 TEST_F(RankClassTest, PowerOfAnAbsurdLevelStaysInRange) {
     writeSave(kRank, oneOpponent("2000000000", "0", now - 1));
     loadData();
@@ -186,7 +187,8 @@ TEST_F(RankClassTest, PowerOfAnAbsurdLevelStaysInRange) {
     EXPECT_EQ(r.attribute("lv").as_int(), 2000000000);
     EXPECT_EQ(r.attribute("lc").as_int(), INT_MAX);
     ASSERT_FALSE(player().rankEntries.empty());
-    EXPECT_EQ(player().rankEntries.front()->lc, INT_MAX);
+    EXPECT_EQ(player().rankEntries.front()->lc, valueranges::kLarge);
+    EXPECT_EQ(player().rankEntries.front()->lv, valueranges::kLevel);
 }
 
 // The class of an opponent comes from the file: an extreme one names no hero

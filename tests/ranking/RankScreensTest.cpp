@@ -8,6 +8,7 @@
 #include "frame/widgets/AppObject.h"
 #include "frame/widgets/ListApp.h"
 #include "frame/widgets/RuneClass.h"
+#include "frame/widgets/ScreenChrome.h"
 #include "ranking/openhero.h"
 #include "ranking/openrank.h"
 
@@ -399,6 +400,18 @@ TEST_F(RankScreensTest, TheFightHandsTheOpponentsTeamToTheTeamScreenOnce) {
     view->menuFightCallback(nullptr);
     EXPECT_TRUE(player().enemyTeam.empty());
     EXPECT_FALSE(control->childByTag(kTeam));
+}
+
+TEST_F(RankScreensTest, TheRankingAndTheOpponentViewEachHaveTheirOwnTitle) {
+    rankEntries({"Alpha One"});
+    auto title = [](eng::Node* screen) {
+        eng::Node* plate = screen->childByTag(ScreenChrome::kTitleTag);
+        auto* l = dynamic_cast<eng::Label*>(plate ? plate->childByTag(ScreenChrome::kTitleLabelTag) : nullptr);
+        return l ? l->text() : std::string("<none>");
+    };
+    EXPECT_EQ(title(open<openrank>(kRanking)), "text 27");
+    control->removeModel(kRanking);
+    EXPECT_EQ(title(open<openhero>(kOpponent, 1)), "text 173");
 }
 
 TEST_F(RankScreensTest, TheOpponentViewClosesToTheCity) {

@@ -1,3 +1,4 @@
+#include "Constants/Saturate.h"
 #include "bases/city/MapClass.h"
 
 #include <box2d/box2d.h>
@@ -293,7 +294,7 @@ MonterObject* MapClass::addHeroEp(int cls, eng::Vec2 pos) {
     DataObject* look = nullptr;
     if (rank > 0) {
         const RankObject* entry = ranks.atInt(rank - 1);
-        look = looks.atInt(entry->type - 1);
+        look = looks.atInt(addCapped(entry->type, -1));
         walker->typeId = entry->type;
         walker->lv = entry->lv;
         label->setColor(rank <= 3 ? kTopRank : kRanked);

@@ -328,7 +328,10 @@ void citymain::actionDelegate(int code, int value) {
             setEnable(true);
             if (value > 0) {
                 setModel(1);
-                if (delegate) delegate->openDialog(1, getText(kExchangedText), std::to_string(value));
+                if (delegate) {
+                    delegate->openDialog(1, getText(kExchangedText), std::to_string(value));
+                    delegate->saveData(player->characters);
+                }
             }
             return;
         case OpenName::kAnswerCode:
@@ -405,12 +408,21 @@ void citymain::menuPutnameCallback(eng::Node*) {
 }
 
 void citymain::menuCloseCallback(eng::Node*) {
-    if (!pressed()) return;
+    if (!enabled) return;
+    // The whole set, quests included: the close ends the game.
     if (delegate) {
+        SavePoint point(delegate);
         delegate->saveData(player->characters);
         delegate->saveHero(player->ownedHeroes);
         delegate->saveItem(player->ownedItems);
+        delegate->saveLevel(player->levels);
+        delegate->saveQuest(player->quests);
+        delegate->saveWorld(player->worlds);
     }
+    // Unsaved, the game stays under the message (which gives the city back
+    // when it closes): leaving would drop what the disk did not take.
+    if (delegate && delegate->saveFailed()) return;
+    if (!pressed()) return;
     player->gameLoaded = false;
     leaveFor(2);
 }

@@ -296,7 +296,7 @@ void homedragon::actionDelegate(int code, int value) {
         AppObject* row = foodList ? foodList->selected.get() : nullptr;
         if (item->count <= 0) {
             eng::Ptr<ItemObject> keep(item);
-            player->ownedItems.remove(item);
+            player->removeOwnedItem(item);
             if (foodList) {
                 if (row) foodList->items.remove(row);
                 foodList->setPro(false);
@@ -314,6 +314,8 @@ void homedragon::menuCloseCallback(eng::Node*) {
     GameplayDelegate* control = delegate;
     if (!control) return;
     control->openSound(kClick);
+    // Back in the bag before the close saves the items.
+    returnFood();
     control->addModel(3, 0);
     control->removeModel(model_);
 }

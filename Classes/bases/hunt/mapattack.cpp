@@ -148,6 +148,7 @@ void mapattack::spendEgg() {
     }
     // The reward and the spent egg are kept together.
     if (delegate && player) {
+        SavePoint point(delegate);
         delegate->saveData(player->characters);
         delegate->saveItem(player->ownedItems);
         delegate->saveLevel(player->levels);

@@ -45,14 +45,15 @@ size_t sequenceAt(std::string_view s, size_t i, char32_t& cp) {
     return n;
 }
 
-// Valid UTF-8 holding no control character (C0, DEL or C1): what the save
-// file of all slots can always hold and read back.
+// Valid UTF-8 holding no control character (C0, DEL or C1) and neither
+// U+FFFE nor U+FFFF, which no XML 1.0 document may hold: what the save file of
+// all slots can always hold and read back.
 bool printableUtf8(std::string_view s) {
     for (size_t i = 0; i < s.size();) {
         char32_t cp = 0;
         size_t n = sequenceAt(s, i, cp);
         if (n == 0) return false;
-        if (cp < 0x20 || (cp >= 0x7F && cp <= 0x9F)) return false;
+        if (cp < 0x20 || (cp >= 0x7F && cp <= 0x9F) || cp == 0xFFFE || cp == 0xFFFF) return false;
         i += n;
     }
     return true;
@@ -103,6 +104,7 @@ void OpenName::openList() {
     box->setFontName("arial");
     box->setFontColor(kTextColour);
     box->setPlaceholder(text(kPlaceholderText));
+    box->setMaxBytes(kMaxBytes);  // no longer name can be accepted, so none can be typed
     if (player && player->currentData) box->setText(player->currentData->name);
     parts.panel->addChild(box, 300, kEditBoxTag);
 

@@ -13,7 +13,8 @@ namespace eng { class TextBox; }
 
 // The name popup: a text box with the character's name, a confirm button, a
 // shortcut to the card top-up and a close item. A name is taken when it is 4
-// to 8 bytes of valid, printable UTF-8 and no opponent carries it. Answers the
+// to 8 bytes of valid, printable UTF-8 that an XML file can hold and no
+// opponent carries it; the box takes no more than 8 bytes. Answers the
 // owner (334, 1) once the name is stored in the character, (334, 0) when closed
 // and (200, 1) for the top-up; the owner removes it (tag 334) and saves.
 class OpenName : public eng::Sprite {
@@ -35,8 +36,8 @@ public:
     void setEnable(bool on);
     // The name rule; a refused name empties the box and shows the error line.
     bool checkName(const char* text);
-    // The rule alone: byte length, UTF-8 without control characters, and no
-    // byte-for-byte match among `taken`.
+    // The rule alone: byte length, UTF-8 without control characters, U+FFFE
+    // or U+FFFF, and no byte-for-byte match among `taken`.
     static bool nameAllowed(std::string_view text, const std::vector<std::string>& taken);
 
     void menuNap1Callback(eng::Node* sender);

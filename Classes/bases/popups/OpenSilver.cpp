@@ -1,6 +1,7 @@
 #include "bases/popups/OpenSilver.h"
 
 #include "engine/Label.h"
+#include "engine/Layer.h"
 #include "frame/control/ActionDelegate.h"
 #include "frame/control/InterfaceJNI.h"
 #include "frame/records/PlayerClass.h"
@@ -59,6 +60,10 @@ void OpenSilver::setPlayer(PlayerClass* p) {
     exchangeItem = exchange.get();
     topUpItem = topUp.get();
     parts.panel->addChild(menu, 110, spring::kMenuTag);
+    // Back closes like the close item, and only while the popup's buttons answer.
+    addChild(eng::KeyListener::create([this, m = menu.get()](int key) {
+        if (key == static_cast<int>(eng::Key::Back) && m->enabled()) menuCloseCallback(nullptr);
+    }));
     openList();
 }
 

@@ -10,7 +10,7 @@ class PlayerClass;
 
 // The gold exchange: money ("xu") into gold at three fixed rates, one
 // exchange per opening. Answers the owner (333, gold gained) after an
-// exchange, (333, 0) when closed and (200, 1) for the top-up shortcut; the
+// exchange, (333, 0) when closed (the close item or Back) and (200, 1) for the top-up shortcut; the
 // owner removes it (tag 333). It changes the character in memory only.
 class OpenSilver : public eng::Sprite {
 public:

@@ -86,9 +86,12 @@ void team::menuPlayLoad(int step) {
         // Food still on the ground was never eaten: it goes back to the bag
         // before the items are saved.
         returnFood();
-        control->saveData(player->characters);
-        control->saveHero(player->ownedHeroes);
-        control->saveItem(player->ownedItems);
+        {
+            SavePoint point(control);
+            control->saveData(player->characters);
+            control->saveHero(player->ownedHeroes);
+            control->saveItem(player->ownedItems);
+        }
         control->loadDoor(5, 5);
     } else if (step == 5) {
         control->addModel(30, 0);

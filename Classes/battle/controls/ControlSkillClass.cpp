@@ -390,9 +390,8 @@ void ControlSkillClass::menuHMPCallback(eng::Node* sender) {
         }
     }
     if (left <= 0) {
-        player->ownedItems.remove(owned);
-        // A used-up stack leaves no slot naming it: a later item given the
-        // same itid must not turn up in the bar by itself.
+        // A used-up stack leaves no slot naming it.
+        player->removeOwnedItem(owned);
         for (int slot = 0; slot < kSlots; ++slot)
             if (int* field = slotField(slot); field && *field == itid) *field = 0;
     }

@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "Constants/FieldConstants.h"
+#include "Constants/Saturate.h"
 #include "battle/field/MapClassPlayParts.h"
 #include "engine/Label.h"
 #include "engine/Stage.h"
@@ -117,14 +118,14 @@ void MapClassPlay::addStats(MonterObject& u, const HeroObject& h, const ItemObje
     u.upc7 = h.upc7;
     u.upc8 = h.upc8;
     if (item) {
-        u.upc1 += item->upc1;
-        u.upc2 += item->upc2;
-        u.upc3 += item->upc3;
-        u.upc4 += item->upc4;
-        u.upc5 += item->upc5;
-        u.upc6 += item->upc6;
-        u.upc7 += item->upc7;
-        u.upc8 += item->upc8;
+        u.upc1 = addCapped(u.upc1, item->upc1);
+        u.upc2 = addCapped(u.upc2, item->upc2);
+        u.upc3 = addCapped(u.upc3, item->upc3);
+        u.upc4 = addCapped(u.upc4, item->upc4);
+        u.upc5 = addCapped(u.upc5, item->upc5);
+        u.upc6 = addCapped(u.upc6, item->upc6);
+        u.upc7 = addCapped(u.upc7, item->upc7);
+        u.upc8 = addCapped(u.upc8, item->upc8);
     }
     capStats(u);
 }

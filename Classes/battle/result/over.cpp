@@ -174,6 +174,8 @@ void over::menuGetHeroCallback(eng::Node*) {
 
 // ---- outcome -----------------------------------------------------------------------
 void over::openStar() {
+    // The outcome, the progress, the experience and the quest: one save.
+    SavePoint point(delegate);
     eng::logf("2a");
     if (eng::Ptr<eng::Sprite> light = getSprite(kLightTag, "cardwin.png", 240, 420)) {
         light->setOpacity(0);
@@ -212,11 +214,13 @@ void over::openStar() {
     }
 
     eng::logf("2c");
+    // A defeat lights no star, whatever the battle handed over.
+    const int lit = player->battleWon ? player->battleStars : 0;
     for (int i = 0; i < 3; ++i) {
         eng::Ptr<eng::Armature> star = eng::Armature::create("ui_star");
         star->setPosition(145.0f + 90.0f * static_cast<float>(i), 340);
         addChild(star, 10);
-        star->playIndex(i < player->battleStars ? 0 : 1);
+        star->playIndex(i < lit ? 0 : 1);
     }
 
     eng::logf("2d");
@@ -254,6 +258,11 @@ void over::openStar() {
 
     if (ControlObject* first = heroButtons.front()) menuHeroCallback(first);
     eng::logf("2f");
+
+    delegate->saveData(player->characters);
+    delegate->saveHero(player->ownedHeroes);
+    delegate->saveItem(player->ownedItems);
+    delegate->saveQuest(player->quests);
 
     const bool campaign = player->battleMode == kModeCampaign || player->battleMode == kModeCampaignToo;
     onOpenGilf(player->battleWon ? 3 : campaign ? 1 : 0);
@@ -323,7 +332,7 @@ void over::onOpenGilf(int count) {
                     static_cast<int>(kChestAt[i].x), static_cast<int>(kChestAt[i].y));
         box->setDisabledImage(eng::Sprite::fromFrame("mvitem5.png"));
         box->setAnchor({0.5f, 0.5f});
-        box->icon = eng::Sprite::fromFrame("btmail.png");
+        box->icon = eng::Sprite::fromFrame("mvchest.png");
         box->icon->setPosition(37.5f, 37.5f);
         box->addChild(box->icon.get(), -5, kChestIconTag);
         box->setScale(0);
@@ -409,9 +418,12 @@ void over::setChestLabel(int count) {
 }
 
 void over::menuBonusFinish() {
-    delegate->saveData(player->characters);
-    delegate->saveHero(player->ownedHeroes);
-    delegate->saveItem(player->ownedItems);
+    {
+        SavePoint point(delegate);
+        delegate->saveData(player->characters);
+        delegate->saveHero(player->ownedHeroes);
+        delegate->saveItem(player->ownedItems);
+    }
 
     eng::Ptr<eng::Menu> menu = eng::Menu::create();
     menu->setPosition(0, 0);
@@ -424,6 +436,13 @@ void over::menuBonusFinish() {
     moreButton_ = more.get();
     closeButton = close.get();
     menu->addChild(again);
+    // A host without a rating page gets no button that does nothing; Continue
+    // then stands alone in the middle.
+    if (!InterfaceJNI::canRate()) {
+        more->setVisible(false);
+        more->setEnabled(false);
+        again->setPosition(400, 110);
+    }
     menu->addChild(more);
     menu->addChild(close);
     addChild(menu, 50, kExitMenuTag);
@@ -445,9 +464,12 @@ void over::leave() {
     if (leaving_ || !continueButton) return;
     leaving_ = true;
     delegate->openSound(kClick);
-    delegate->saveData(player->characters);
-    delegate->saveHero(player->ownedHeroes);
-    delegate->saveItem(player->ownedItems);
+    {
+        SavePoint point(delegate);
+        delegate->saveData(player->characters);
+        delegate->saveHero(player->ownedHeroes);
+        delegate->saveItem(player->ownedItems);
+    }
     continueButton->setEnabled(false);
     closeButton->setEnabled(false);
     delegate->openDoor();
@@ -455,9 +477,12 @@ void over::leave() {
 
 void over::menuMoreCallback(eng::Node*) {
     delegate->openSound(kClick);
-    delegate->saveData(player->characters);
-    delegate->saveHero(player->ownedHeroes);
-    delegate->saveItem(player->ownedItems);
+    {
+        SavePoint point(delegate);
+        delegate->saveData(player->characters);
+        delegate->saveHero(player->ownedHeroes);
+        delegate->saveItem(player->ownedItems);
+    }
     InterfaceJNI::postRate();
 }
 

@@ -58,6 +58,11 @@ public:
     // The new-hero popup: mask, banner, armature, type icon, name, stat list, menu.
     static constexpr int kPopupMaskTag = 47, kPopupBannerTag = 48, kPopupArmatureTag = 49, kPopupTypeTag = 50,
                          kPopupNameTag = 51, kPopupListTag = 52, kPopupMenuTag = 53;
+    // Where the popup's type icon and name come to rest: above the hero, on the
+    // screen, left of the banner. The stat list's top stays under the banner and
+    // its right edge left of the Auto and world-list buttons (from x 720).
+    static constexpr float kPopupTypeY = 400, kPopupNameY = 405;
+    static constexpr int kPopupListTop = 370, kPopupListLeft = 338;
     // Children of a unit.
     static constexpr int kUnitGaugeTag = 11, kBuffAuraTag = 31, kPowerAuraTag = 33;
     static constexpr int kTipY = 305;
@@ -143,12 +148,16 @@ public:
     // ---- kill rewards and the new-hero popup -------------------------------------
     // The reward for a foe killed by the character's shot.
     void updateItem(MonterObject* foe);
-    // Grants a new owned hero of that entry (saved at once) and shows it.
+    // Grants a new owned hero of that entry (saved at once) and shows it. The
+    // popup's stat list takes no touch, so the scene's buttons beside it answer.
     void openTower(HeroObjectOpen* entry);
     void openInfo(HeroObject* hero);
     void openHeroInfo(int index, int textId, int value);
     // Closes the popup; the scene's input comes back only if it is running.
     void menuGetHeroCallback(eng::Node* sender);
+    // Takes the popup away (nothing when none stands) and leaves the input as it is:
+    // at the end of a battle, before the screen that comes over it.
+    void closeHeroPopup();
     void onOpenGilfFinish(eng::Node* node);
 
     std::string className() const override { return "BattleScene"; }

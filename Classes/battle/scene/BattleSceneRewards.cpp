@@ -145,14 +145,14 @@ void BattleScene::openTower(HeroObjectOpen* entry) {
     look->runAction(eng::act::scaleTo(0.5f, 1));
 
     eng::Ptr<eng::Sprite> type = eng::Sprite::fromFrame("herotype" + std::to_string(entry->type) + ".png");
-    type->setPosition(-200, 740);
+    type->setPosition(-200, kPopupTypeY);
     addChild(type, 1088, kPopupTypeTag);
-    type->runAction(eng::act::moveTo(0.5f, {100, 740}));
+    type->runAction(eng::act::moveTo(0.5f, {100, kPopupTypeY}));
 
     eng::Ptr<eng::Label> name = eng::Label::create(entry->name, kFont);
-    name->setPosition(680, 745);
+    name->setPosition(680, kPopupNameY);
     addChild(name, 1088, kPopupNameTag);
-    name->runAction(eng::act::moveTo(0.5f, {240, 745}));
+    name->runAction(eng::act::moveTo(0.5f, {240, kPopupNameY}));
 
     if (hero) openInfo(hero.get());
 
@@ -170,7 +170,11 @@ void BattleScene::openTower(HeroObjectOpen* entry) {
 
 void BattleScene::openInfo(HeroObject* hero) {
     eng::Ptr<ListApp> list = ListApp::create();
-    list->setTable(380, 328, 380, 80, 380, 30, true, 0, true);
+    constexpr int kBottom = 80;
+    list->setTable(380, kPopupListTop - kBottom, kPopupListLeft, kBottom, 380, 30, true, 0, true);
+    // Eight rows fit the view, so there is nothing to scroll: a touch on it
+    // goes on to what lies under it.
+    list->tableView->setTouchEnabled(false);
     addChild(list, 1088, kPopupListTag);
     infoList = list.get();
     const int stats[8] = {hero->upc1, hero->upc2, hero->upc3, hero->upc4,
@@ -197,9 +201,13 @@ void BattleScene::openHeroInfo(int index, int textId, int value) {
     infoList->items.push(row.get());
 }
 
-void BattleScene::menuGetHeroCallback(eng::Node*) {
+void BattleScene::closeHeroPopup() {
     for (int tag = kPopupMaskTag; tag <= kPopupMenuTag; ++tag) removeChildByTag(tag, true);
     infoList = nullptr;
+}
+
+void BattleScene::menuGetHeroCallback(eng::Node*) {
+    closeHeroPopup();
     // The popup may close after the wave's last kill froze the scene; the
     // scene then stays frozen until it unfreezes itself.
     if (!frozen_) setEnable(true);

@@ -7,6 +7,7 @@
 
 #include <limits>
 
+#include "Constants/Saturate.h"
 #include "battle/controls/ControlHpMonter.h"
 #include "battle/controls/ControlMoveClass.h"
 #include "battle/field/MapClassPlay.h"
@@ -191,7 +192,7 @@ void BattleScene::removeHeroSide(MonterObject* unit) {
 void BattleScene::characterDies(bool byHero) {
     const int percent = byHero ? 10 : 5;
     if (byHero) delegate->openSound(kDieSound);
-    updateExp(-(delegate->getExp(mainHero->lv) * percent / 100));
+    updateExp(-saturateInt(static_cast<long long>(delegate->getExp(mainHero->lv)) * percent / 100));
     delegate->openDialog(1, getText(kTextDied), "");
     onCharacterDied();
 }
@@ -267,14 +268,14 @@ void BattleScene::addSkill(MonterObject* unit, SkillObject* skill) {
         damage = getSatthuong(unit, choice);
     } else {
         unit->angle = float(pad->degrees);
-        damage = (unit->upc1 + unit->upc2) / 2;
+        damage = saturateInt((static_cast<long long>(unit->upc1) + unit->upc2) / 2);
         battleState->damage = damage;
     }
 
     if (!skill) {
         firePattern(CombatRules::Pattern::Single, unit, unit->typeId, damage, true, true, false);
     } else if (skill->type == 1) {
-        damage += skill->upc1;
+        damage = addCapped(damage, skill->upc1);
         catalogueEntry = Catalogue::hero(*player, delegate->getCountHero() + unit->typeId);
         const bool first = catalogueEntry && skill->id == catalogueEntry->km1;
         firePattern(first ? CombatRules::Pattern::Pair : CombatRules::Pattern::Fan, unit, skill->id, damage, true,

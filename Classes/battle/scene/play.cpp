@@ -152,7 +152,9 @@ void play::endGame(bool won) {
 
 void play::updateEnd(float) {
     unscheduleAll();
-    // The battle stays under the result, frozen, until the result's curtain takes it.
+    // The battle stays under the result, frozen, until the result's curtain
+    // takes it; a new-hero popup still standing would show through the result.
+    closeHeroPopup();
     delegate->addModel(kResult, 0);
 }
 
@@ -198,9 +200,12 @@ void play::menuContCallback(eng::Node*) {
 void play::menuMoreCallback(eng::Node*) {
     if (leaving_) return;
     delegate->openSound(kClick);
-    delegate->saveData(player->characters);
-    delegate->saveHero(player->ownedHeroes);
-    delegate->saveItem(player->ownedItems);
+    {
+        SavePoint point(delegate);
+        delegate->saveData(player->characters);
+        delegate->saveHero(player->ownedHeroes);
+        delegate->saveItem(player->ownedItems);
+    }
     InterfaceJNI::postRate();
 }
 
@@ -225,9 +230,12 @@ void play::menuPlayLoad(int step) {
             break;
         case 1:
             // The gold of the drops is in the character's gold already.
-            delegate->saveData(player->characters);
-            delegate->saveHero(player->ownedHeroes);
-            delegate->saveItem(player->ownedItems);
+            {
+                SavePoint point(delegate);
+                delegate->saveData(player->characters);
+                delegate->saveHero(player->ownedHeroes);
+                delegate->saveItem(player->ownedItems);
+            }
             delegate->loadDoor(2, kQuitSteps);
             break;
         case 2: {

@@ -4,6 +4,7 @@
 
 #include "engine/Armature.h"
 #include "engine/Label.h"
+#include "engine/Layer.h"
 #include "engine/Menu.h"
 #include "engine/Stage.h"
 #include "frame/control/ActionDelegate.h"
@@ -51,6 +52,10 @@ void OpenWorld::setPlayer(PlayerClass* p) {
     eng::Ptr<eng::Menu> menu = eng::Menu::create();
     menu->addChild(close);
     addChild(menu, 110, kCloseMenuTag);
+    // Back closes like the close item, and only while the list's buttons answer.
+    addChild(eng::KeyListener::create([this, m = menu.get()](int key) {
+        if (key == static_cast<int>(eng::Key::Back) && m->enabled()) menuCloseCallback(nullptr);
+    }));
 }
 
 void OpenWorld::changeDayNight(WorldObject& w, bool randomOther) {
@@ -98,6 +103,8 @@ void OpenWorld::openList(int worldId) {
             ring->setPosition(at);
             addChild(ring, kRingZ);
             if (isLocked) {
+                // Still on its first picture: a ring that never played shows none.
+                ring->playIndex(0);
                 ring->stop();
                 ring->setScale(0.45f, 0.27f);
             } else {

@@ -17,7 +17,7 @@ class WorldObject;
 //
 // Call order: create, setDelegate, setPlayer, openList(the world the player
 // is in; the city passes 0, the home). A world button answers the owner
-// (222, world id), the close item (222, -1); both disable the popup's menus
+// (222, world id), the close item and Back (222, -1); both disable the popup's menus
 // first. The owner removes it (tag 222).
 class OpenWorld : public eng::Sprite {
 public:

@@ -155,9 +155,12 @@ void mapworld::menuCloseCallback(eng::Node*) {
     setEnable(false);
     delegate->openSound(kClick);
     // The worlds are saved only by a choice in the world list.
-    delegate->saveData(player->characters);
-    delegate->saveHero(player->ownedHeroes);
-    delegate->saveItem(player->ownedItems);
+    {
+        SavePoint point(delegate);
+        delegate->saveData(player->characters);
+        delegate->saveHero(player->ownedHeroes);
+        delegate->saveItem(player->ownedItems);
+    }
     travel(kCity, 0);
 }
 
@@ -174,6 +177,8 @@ void mapworld::menuAtkMapCallback(eng::Node*) {
     // Presses of the bar under the list would spend potions for nothing.
     if (skillBar) skillBar->setEnable(false);
     delegate->openSound(kClick);
+    // The new hero is granted already; its popup would stand over the list.
+    closeHeroPopup();
     eng::Ptr<OpenWorld> list = OpenWorld::create();
     list->setDelegate(this);
     list->setPlayer(player);

@@ -1,8 +1,10 @@
+#include "Constants/Saturate.h"
 #include "economy/topup/opennapthe.h"
 
 #include <algorithm>
 #include <climits>
 #include <cstdio>
+#include <ctime>
 #include <set>
 
 #include "engine/Action.h"
@@ -13,6 +15,7 @@
 #include "frame/control/GameplayDelegate.h"
 #include "frame/records/Catalogue.h"
 #include "frame/records/PlayerClass.h"
+#include "frame/save/SaveFiles.h"
 
 namespace {
 
@@ -52,6 +55,7 @@ constexpr int kGiftStackedItems[] = {43, 72};
 constexpr int kGiftHero = 5;
 constexpr int kGiftIcons[opennapthe::kGiftCells - 1] = {4, 19, 43, 72};
 constexpr int kCountedAbove = 2999;  // xu; smaller top-ups neither count nor earn the gift
+constexpr size_t kMostUnanswered = 10;  // cards kept without an answer; the oldest goes first
 
 constexpr const char* kDenominations[] = {"10K=500 xu",    "20K=1200 xu",   "50K=3000 xu",
                                           "100K=6200 xu",  "200K=13000 xu", "500K=35000 xu"};
@@ -170,6 +174,22 @@ void opennapthe::setPlayer(PlayerClass* p) {
     menuTypeCallback(1);
     setKeypadEnabled(true);
     grantWaitingGift();
+
+    if (player && player->currentData) unanswered_ = SaveFiles::readTopUps(player->currentData->id);
+    if (!unanswered_.empty()) {
+        const PendingTopUp& last = unanswered_.back();
+        char when[32] = "?";
+        const std::time_t t = static_cast<std::time_t>(last.sentAt);
+        std::tm utc{};
+        if (gmtime_r(&t, &utc)) std::strftime(when, sizeof when, "%Y-%m-%d %H:%M UTC", &utc);
+        const bool english = player->language == kEnglish;
+        char line[256];
+        std::snprintf(line, sizeof line,
+                      english ? "(!)Card %s sent %s got no answer: claim it with the operator"
+                              : "(!)Thẻ mã %s gửi lúc %s chưa có kết quả: hãy liên hệ nhà cung cấp",
+                      last.ref.c_str(), when);
+        setStatus(line, kRed);
+    }
 }
 
 void opennapthe::buildGiftStrip() {
@@ -204,20 +224,23 @@ void opennapthe::removeGiftStrip() {
 }
 
 void opennapthe::openMenhgia() {
-    if (eng::Ptr<eng::Sprite> back = getSprite(kPanelTag, "bgform_leftct.png", 730, 240)) {
-        back->setScaleX(-1);
+    // The card values fill the strip between the card types and the right
+    // edge: the panel's frame, mirrored, is narrowed to it.
+    constexpr float kFrameWidth = 310, kWidth = 200, kCentreX = 800 - kWidth / 2;
+    if (eng::Ptr<eng::Sprite> back = getSprite(kPanelTag, "bgform_leftct.png", kCentreX, 240)) {
+        back->setScaleX(-kWidth / kFrameWidth);
         addChild(back, 50, kPanelTag);
     }
     eng::Ptr<eng::Sprite> panel = eng::Sprite::create();
-    panel->setContentSize({310, 480});
+    panel->setContentSize({kWidth, 480});
     panel->setAnchor({0.5f, 0.5f});
-    panel->setPosition(730, 240);
+    panel->setPosition(kCentreX, 240);
     addChild(panel, 70);
 
     addLabel(panel.get(), text(kTextPanelTitle), 15, 405, 10, 0)->setColor(kYellow);
     int row = 1;
     for (const char* line : kDenominations) addLabel(panel.get(), line, 20, 395 - 30.0f * row++, 50, 10);
-    eng::Ptr<eng::Label> note = eng::Label::create(text(kTextPanelNote), kFont, 250);
+    eng::Ptr<eng::Label> note = eng::Label::create(text(kTextPanelNote), kFont, kWidth - 30);
     note->setColor(kRed);
     note->setPosition(20 + note->contentSize().w / 2, 395 - 30.0f * row - 23);
     panel->addChild(note, 50, 10);
@@ -328,6 +351,26 @@ void opennapthe::ClientExec(const std::string& url, const std::string& pin, cons
     eng::logf("URL=%s", eng::urlForLog(url).c_str());
     pendingRef_ = CardCharge::newRefCode();
     textBuffer = pendingRef_;
+
+    // No card leaves without its trace on disk.
+    unanswered_.push_back({pendingRef_, cardType_, eng::clock().unixSeconds(), PendingTopUp::tailOf(serial)});
+    if (unanswered_.size() > kMostUnanswered) unanswered_.erase(unanswered_.begin());
+    if (delegate) delegate->saveTopUps(unanswered_);
+    if (!delegate || delegate->saveFailed()) {
+        unanswered_.pop_back();
+        pendingRef_.clear();
+        if (eng::Node* spinner = childByTag(kSpinnerTag)) {
+            spinner->stopAllActions();
+            removeChildByTag(kSpinnerTag, true);
+        }
+        setEnable(true);
+        const bool english = player && player->language == kEnglish;
+        setStatus(english ? "(!)Not sent: the card could not be recorded" : "(!)Chưa gửi: không lưu được thông tin thẻ",
+                  kRed);
+        return;
+    }
+    setStatus(text(kTextSending) + " " + pendingRef_, kAmber);
+
     eng::HttpRequest request = CardCharge::request(*config_, cardType_, pin, serial, pendingRef_);
     request.url = url;
     eng::logf("top-up ref %s sent", pendingRef_.c_str());
@@ -351,6 +394,15 @@ void opennapthe::onHttpRequestCompleted(uint64_t attempt, const eng::HttpRespons
     }
     const int language = player ? player->language : 0;
     CardCharge::Reply reply = CardCharge::read(response, pendingRef_, language);
+    // The answer and what it credits are saved together: the card is settled
+    // on disk exactly when its xu are. Without an answer the card stays
+    // recorded, since the gateway may still have charged it.
+    SavePoint point(delegate);
+    if (reply.kind != CardCharge::Reply::Kind::NoReply && delegate) {
+        const std::string answered = pendingRef_;
+        std::erase_if(unanswered_, [&](const PendingTopUp& c) { return c.ref == answered; });
+        delegate->saveTopUps(unanswered_);
+    }
     const char* ref = pendingRef_.c_str();
     switch (reply.kind) {
         case CardCharge::Reply::Kind::NoReply:
@@ -423,7 +475,7 @@ void opennapthe::grantGift() {
     };
     for (int id : kGiftNewItems) give(id);
     for (int id : kGiftStackedItems) {
-        if (ItemObject* owned = getItemById(id)) ++owned->count;
+        if (ItemObject* owned = getItemById(id)) stepUp(owned->count);
         else give(id);
     }
     if (eng::Ptr<HeroObject> hero = delegate ? delegate->getHero(Catalogue::hero(*player, kGiftHero)) : nullptr)
@@ -438,6 +490,8 @@ void opennapthe::grantWaitingGift() {
     DataObject* character = player ? player->currentData : nullptr;
     if (!character || !character->isgiftnap) return;
     if (giftCellsNeeded() > freeBagCells()) return setStatus(giftWaitingText(), kRed);
+    // The gift and the end of its wait in one save: never granted twice.
+    SavePoint point(delegate);
     grantGift();
     character->isgiftnap = false;
     if (delegate) delegate->saveData(player->characters);

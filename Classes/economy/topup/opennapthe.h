@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "economy/topup/CardCharge.h"
 #include "economy/topup/GatewayConfig.h"
@@ -10,6 +11,7 @@
 #include "engine/Menu.h"
 #include "engine/TextBox.h"
 #include "frame/control/GameLayer.h"
+#include "frame/records/PendingTopUp.h"
 
 class ItemObject;
 
@@ -22,6 +24,13 @@ class ItemObject;
 // request ends: a reply, a failure, or a time-out of the HTTP client; only the
 // completion of the one outstanding request is taken, so a reply is credited
 // at most once, and the screen cancels it when it goes away.
+//
+// Before a card is sent its reference, type, time and the serial's last four
+// characters are saved as an unanswered card (never the PIN or the whole
+// serial); a card that cannot be recorded is not sent. An answer of the
+// gateway clears it in the same save as the credit; a request that got no
+// answer keeps it, and the next open of the screen shows the newest one with
+// its reference and time, for the player to claim with the operator.
 //
 // A send is refused, with only the status line changed, after six failed
 // replies on this screen, for a PIN or serial outside 5..80 bytes (that box is
@@ -96,6 +105,7 @@ public:
     bool sending() const { return pending_ != 0; }
     uint64_t pendingAttempt() const { return pendingAttempt_; }
     const std::string& pendingRef() const { return pendingRef_; }
+    const std::vector<PendingTopUp>& unanswered() const { return unanswered_; }
     eng::TextBox* pinBox() const { return pinBox_; }
     eng::TextBox* serialBox() const { return serialBox_; }
     eng::Label* status() const { return status_; }
@@ -135,4 +145,5 @@ private:
     uint64_t pendingAttempt_ = 0;
     uint64_t attempts_ = 0;
     std::string pendingRef_;
+    std::vector<PendingTopUp> unanswered_;  // as on disk, oldest first
 };

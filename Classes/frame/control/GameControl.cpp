@@ -16,6 +16,8 @@ namespace {
 constexpr int kBagFull = 100;
 constexpr int kOrdinaryHeroes = 9;
 constexpr int kQuestDoneText = 89;
+constexpr int kEnglish = 1;
+constexpr int kFirstGameModel = 3;  // the city; the screens before it hold no game
 
 double draw() { return eng::random().next01(); }
 
@@ -44,6 +46,8 @@ bool GameControl::init() {
     designScaleX = screenSize.w / 800.0f;
     designScaleY = screenSize.h / 480.0f;
     setScale(designScaleX, designScaleY);
+    // Before any save file is read: the last save is finished or dropped whole.
+    SaveTransaction::recover(eng::files().writableDir());
     ownedPlayer_ = std::make_unique<PlayerClass>();
     player = ownedPlayer_.get();
     addModel(0, 0);
@@ -58,13 +62,8 @@ GameControl::~GameControl() {
     // player state they read (a closing dragon home returns its ground food to
     // the bag) and this controller still stand, and before the final saves.
     if (eng::DispatchScope::active()) eng::DispatchScope::drain();
-    if (player && player->gameLoaded) {
-        saveData(player->characters);
-        saveHero(player->ownedHeroes);
-        saveItem(player->ownedItems);
-        saveLevel(player->levels);
-        saveQuest(player->quests);
-    }
+    closing_ = true;
+    if (player && player->gameLoaded) saveAll();
     textBuffer.clear();
     player = nullptr;
     ownedPlayer_.reset();
@@ -189,23 +188,66 @@ bool GameControl::openQuest(int index) {
 }
 
 // ---- saves ---------------------------------------------------------------------
+// Each save is a set of its own unless a save point is open around it.
 void GameControl::saveData(const eng::RefList<DataObject>& characters) {
+    SavePoint point(this);
     if (player) saves_->saveData(*player, characters);
 }
 void GameControl::saveHero(const eng::RefList<HeroObject>& heroes) {
+    SavePoint point(this);
     if (player) saves_->saveHero(*player, heroes);
 }
 void GameControl::saveItem(const eng::RefList<ItemObject>& items) {
+    SavePoint point(this);
     if (player) saves_->saveItem(*player, items);
 }
 void GameControl::saveLevel(const eng::RefList<LevelObject>& levels) {
+    SavePoint point(this);
     if (player) saves_->saveLevel(*player, levels);
 }
 void GameControl::saveQuest(const eng::RefList<QuestObject>& quests) {
+    SavePoint point(this);
     if (player) saves_->saveQuest(*player, quests);
 }
 void GameControl::saveWorld(const eng::RefList<WorldObject>& worlds) {
+    SavePoint point(this);
     if (player) saves_->saveWorld(*player, worlds);
+}
+
+void GameControl::beginSave() {
+    if (saveDepth_++ == 0) saves_->beginSet();
+}
+
+void GameControl::endSave() {
+    if (saveDepth_ <= 0 || --saveDepth_ > 0) return;
+    saveFailed_ = !saves_->commitSet();
+    if (saveFailed_) tellSaveFailed();
+}
+
+void GameControl::saveTopUps(const std::vector<PendingTopUp>& cards) {
+    SavePoint point(this);
+    if (player) saves_->saveTopUps(*player, cards);
+}
+
+void GameControl::saveAll() {
+    if (!player) return;
+    SavePoint point(this);
+    saveData(player->characters);
+    saveHero(player->ownedHeroes);
+    saveItem(player->ownedItems);
+    saveLevel(player->levels);
+    saveQuest(player->quests);
+    saveWorld(player->worlds);
+}
+
+void GameControl::tellSaveFailed() {
+    if (closing_ || !player) return;
+    const bool english = player->language == kEnglish;
+    openDialog(1,
+               english ? "(!)The game was not saved: the data directory cannot be written."
+                       : "(!)Chưa lưu được trò chơi: không ghi được vào thư mục dữ liệu.",
+               "");
+    saveFailureShown_ = true;
 }
 
 void GameControl::setSaveFiles(std::unique_ptr<SaveFiles> saves) {
@@ -223,7 +265,12 @@ void GameControl::addModel(int model, int argument) {
     place(screen.get());
 }
 
-void GameControl::removeModel(int model, bool, bool) { removeChildByTag(model, true); }
+void GameControl::removeModel(int model, bool, bool) {
+    removeChildByTag(model, true);
+    // Every game screen's close is a save point: whatever it changed that it
+    // did not save itself reaches the disk before the next screen changes more.
+    if (player && player->gameLoaded && model >= kFirstGameModel) saveAll();
+}
 
 void GameControl::sendModel(int) {}
 
@@ -240,6 +287,9 @@ void GameControl::place(eng::Node* node) const {
 
 // ---- overlays ------------------------------------------------------------------
 void GameControl::openDialog(int kind, const std::string& line1, const std::string& line2) {
+    // A failed save stays in front until the player closes it.
+    if (saveFailureShown_ && childByTag(kDialogTag)) return;
+    saveFailureShown_ = false;
     // The state to give back is the one the screen had before the first of
     // several dialogs in a row disabled it.
     if (!childByTag(kDialogTag)) {
@@ -259,6 +309,7 @@ void GameControl::openDialog(int kind, const std::string& line1, const std::stri
 }
 
 void GameControl::closeDialog() {
+    saveFailureShown_ = false;
     if (!childByTag(kDialogTag)) return;
     removeChildByTag(kDialogTag, true);
     // A screen that had disabled itself for a popup of its own stays so, and
@@ -267,7 +318,7 @@ void GameControl::closeDialog() {
 }
 
 void GameControl::openSuccess(int code, const std::string& line1, const std::string& line2) {
-    closeDialog();
+    if (!saveFailureShown_) closeDialog();
     removeChildByTag(kNoticeTag, true);
     eng::Ptr<dialogsuccess> notice = dialogsuccess::create();
     if (!notice) return;

@@ -33,6 +33,11 @@ public:
     void saveLevel(const eng::RefList<LevelObject>& levels) override;
     void saveQuest(const eng::RefList<QuestObject>& quests) override;
     void saveWorld(const eng::RefList<WorldObject>& worlds) override;
+    void beginSave() override;
+    void endSave() override;
+    void saveAll() override;
+    void saveTopUps(const std::vector<PendingTopUp>& cards) override;
+    bool saveFailed() const override { return saveFailed_; }
     void addModel(int model, int argument = 0) override;
     void removeModel(int model, bool flagA = false, bool flagB = false) override;
     void sendModel(int model) override;
@@ -73,11 +78,18 @@ private:
     GameLayer* screenOf(int model) const;
     void place(eng::Node* node) const;
     door* curtain() const;
+    void tellSaveFailed();
 
     // The screen under the message dialog and whether closing gives it back
     // its enabled state.
     int dialogModel_ = -1;
     bool dialogRestores_ = true;
+
+    // Depth of the open save points; a failed set is told once the outermost ends.
+    int saveDepth_ = 0;
+    bool saveFailed_ = false;
+    bool closing_ = false;            // the final saves: no dialog any more
+    bool saveFailureShown_ = false;   // the dialog up is the failed save's: no other replaces it
 
     std::unique_ptr<PlayerClass> ownedPlayer_;
     std::unique_ptr<SaveFiles> saves_ = std::make_unique<SaveFiles>();

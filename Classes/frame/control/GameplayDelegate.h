@@ -1,8 +1,10 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "engine/Geometry.h"
 #include "engine/Ref.h"
+#include "frame/records/PendingTopUp.h"
 
 class DataObject;
 class HeroObject;
@@ -33,6 +35,18 @@ public:
     virtual void saveLevel(const eng::RefList<LevelObject>& levels) = 0;
     virtual void saveQuest(const eng::RefList<QuestObject>& quests) = 0;
     virtual void saveWorld(const eng::RefList<WorldObject>& worlds) = 0;
+    // A save point: every save between `beginSave` and the matching `endSave`
+    // (they nest; only the outermost pair counts) reaches the disk as one set,
+    // all or nothing. A failed set tells the player and leaves the old files.
+    virtual void beginSave() {}
+    virtual void endSave() {}
+    // The current character's whole set (slot row, heroes, items, levels,
+    // quests, worlds) in one save point.
+    virtual void saveAll() {}
+    // The current character's cards sent without an answer yet.
+    virtual void saveTopUps(const std::vector<PendingTopUp>&) {}
+    // True when the last save point did not reach the disk.
+    virtual bool saveFailed() const { return false; }
     virtual void addModel(int model, int argument = 0) = 0;
     virtual void removeModel(int model, bool flagA = false, bool flagB = false) = 0;
     virtual void sendModel(int model) = 0;
@@ -45,4 +59,20 @@ public:
     virtual void loadDoor(int step, int total) = 0;
     virtual void loadOkDoor(int step) = 0;
     virtual void closeDoor() = 0;
+};
+
+// Holds a save point open for its scope.
+class SavePoint {
+public:
+    explicit SavePoint(GameplayDelegate* d) : d_(d) {
+        if (d_) d_->beginSave();
+    }
+    ~SavePoint() {
+        if (d_) d_->endSave();
+    }
+    SavePoint(const SavePoint&) = delete;
+    SavePoint& operator=(const SavePoint&) = delete;
+
+private:
+    GameplayDelegate* d_;
 };

@@ -13,4 +13,5 @@ void InterfaceJNI::showInterstitialAd() { call("showInterstitialAd"); }
 void InterfaceJNI::addAds() { call("addAds"); }
 void InterfaceJNI::removeAds() { call("removeAds"); }
 void InterfaceJNI::postRate() { call("postRa"); }
+bool InterfaceJNI::canRate() { return eng::host().hasRatingPage(); }
 void InterfaceJNI::exitGame() { call("addExit"); }

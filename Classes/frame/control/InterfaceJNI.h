@@ -13,6 +13,7 @@ public:
     static void addAds();              // show the banner
     static void removeAds();           // hide the banner
     static void postRate();            // open the rating page
+    static bool canRate();             // the host has a rating page to open
     static void exitGame();            // leave the application
 
 private:

@@ -22,3 +22,12 @@ PlayerClass::~PlayerClass() {
     eng::logf("===========================remove player=============================");
     opponentNames.clear();
 }
+
+void PlayerClass::removeOwnedItem(ItemObject* item) {
+    if (!item) return;
+    const int itid = item->itid;
+    ownedItems.remove(item);
+    if (!currentData || itid == 0) return;
+    for (int* slot : {&currentData->it1, &currentData->it2, &currentData->it3, &currentData->it4})
+        if (*slot == itid) *slot = 0;
+}

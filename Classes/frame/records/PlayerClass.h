@@ -24,6 +24,12 @@ public:
     PlayerClass(const PlayerClass&) = delete;
     PlayerClass& operator=(const PlayerClass&) = delete;
 
+    // Takes `item` out of `ownedItems` and clears every quick-slot (`it1`..`it4`
+    // of the current character) that names its `itid`, so that a later item
+    // given the same itid never turns up in the bar by itself. The list may
+    // hold the only reference: a caller that still uses the item keeps one.
+    void removeOwnedItem(ItemObject* item);
+
     bool gameLoaded = false;
     bool soundOn = false;
     bool adsOn = false;

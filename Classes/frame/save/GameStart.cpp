@@ -11,6 +11,7 @@
 #include "frame/save/SaveDocument.h"
 #include "frame/save/RowKeys.h"
 #include "frame/save/SaveFiles.h"
+#include "frame/save/ValueRanges.h"
 
 namespace {
 
@@ -82,7 +83,8 @@ GameStart::RankingLoad& rankingLoad() {
     return load;
 }
 
-bool hasRows(const SaveDocument& file) { return !file.root(SaveFiles::kRoot).child(SaveFiles::kRow).empty(); }
+// A name this short is no name: the city asks for one.
+constexpr std::size_t kNamelessBytes = 3;
 
 // Level, quest or world file of the character: when missing, a copy of the
 // template is written (a template that cannot be read gives no rows and no
@@ -256,6 +258,7 @@ void GameStart::readHeroCatalogue(PlayerClass& player) {
     readCatalogue(kHeroCatalogue, player.heroCatalogue, kHeroKeys, [name](HeroObjectOpen& e, pugi::xml_node row) {
         e.setName(row.attribute(name).as_string());
         e.setAname(row.attribute("aname").as_string());
+        valueranges::clamp(e);
         deriveHero(e);
     });
 }
@@ -264,7 +267,9 @@ void GameStart::readItemCatalogue(PlayerClass& player) {
     const char* name = SaveFiles::nameKey(player.language);
     readCatalogue(kItemCatalogue, player.itemCatalogue, kItemKeys, [name](ItemObjectOpen& e, pugi::xml_node row) {
         e.setName(row.attribute(name).as_string());
+        valueranges::clamp(e);
         deriveItem(e);
+        valueranges::clamp(e);  // what follows from an id or star near the top of its range
     });
 }
 
@@ -274,6 +279,7 @@ void GameStart::readSkillCatalogue(PlayerClass& player) {
     readCatalogue(kSkillCatalogue, player.skillCatalogue, kSkillKeys, [name, des](SkillObject& e, pugi::xml_node row) {
         e.setName(row.attribute(name).as_string());
         e.setDes(row.attribute(des).as_string());
+        valueranges::clamp(e);
     });
 }
 
@@ -311,9 +317,35 @@ GameStart::Result GameStart::start(PlayerClass& player, GameplayDelegate& contro
         }
     }
 
-    // A hero file without rows has no main hero: the character is new.
-    const bool newHeroes = !hasRows(heroes);
-    const bool newItems = items.state == SaveDocument::State::Missing;
+    // A character is new while none of its files exists and it has no name.
+    // Once started it needs every file whole: a missing one, or one without
+    // its rows, refuses the slot instead of giving a named character the
+    // starting set again over its progress.
+    struct Part {
+        const SaveDocument& file;
+        const std::string& name;
+        const char* root;
+        bool mayBeEmpty;  // a bag may be empty; every other file has rows
+    };
+    const Part parts[] = {{heroes, heroName, SaveFiles::kRoot, false},
+                          {items, itemName, SaveFiles::kRoot, true},
+                          {quests, questName, SaveFiles::kRoot, false},
+                          {levels, levelName, SaveFiles::kLevelRoot, false},
+                          {worlds, worldName, SaveFiles::kRoot, false}};
+    bool fresh = character->name.size() <= kNamelessBytes;
+    for (const Part& p : parts) fresh = fresh && p.file.state == SaveDocument::State::Missing;
+    for (const Part& p : parts) {
+        if (fresh) break;
+        pugi::xml_node root = p.file.root(p.root);
+        const bool whole = p.mayBeEmpty ? !root.empty() : !root.child(SaveFiles::kRow).empty();
+        if (p.file.state == SaveDocument::State::Missing || !whole) {
+            eng::logf("start refused: %s of character %d is %s", p.name.c_str(), id,
+                      p.file.state == SaveDocument::State::Missing ? "missing" : "without its rows");
+            return Result::DamagedSave;
+        }
+    }
+    const bool newHeroes = fresh;
+    const bool newItems = fresh;
     const int ordinary = control.getCountHero();
     HeroObjectOpen* ownHero = id > 0 && id <= INT_MAX - ordinary ? Catalogue::hero(player, ordinary + id) : nullptr;
     HeroObjectOpen* firstHero = Catalogue::hero(player, id);
@@ -333,6 +365,9 @@ GameStart::Result GameStart::start(PlayerClass& player, GameplayDelegate& contro
     player.quests.clear();
     player.worlds.clear();
 
+    // A new character's heroes and items reach the disk as one set, when the
+    // start returns: a kill in between leaves neither.
+    SavePoint point(&control);
     if (newHeroes) {
         for (HeroObjectOpen* entry : {ownHero, firstHero})
             if (eng::Ptr<HeroObject> hero = control.getHero(entry)) player.ownedHeroes.push(hero.get());
@@ -351,6 +386,13 @@ GameStart::Result GameStart::start(PlayerClass& player, GameplayDelegate& contro
         control.saveItem(player.ownedItems);
     } else {
         SaveFiles::readItems(items, player);
+    }
+    // A quick-slot naming no owned item (left by a sale in an older game)
+    // is emptied, so that an item drawing that itid later is not in the bar.
+    for (int* slot : {&character->it1, &character->it2, &character->it3, &character->it4}) {
+        bool owned = false;
+        for (const ItemObject* it : player.ownedItems) owned = owned || (*slot != 0 && it->itid == *slot);
+        if (!owned) *slot = 0;
     }
 
     copyTemplateIfMissing(quests, questName, SaveFiles::kQuestTemplate);

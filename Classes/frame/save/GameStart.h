@@ -21,6 +21,7 @@ public:
         NoCharacter,     // no character is chosen
         ShortCatalogue,  // the catalogues lack entries the starting set needs
         UnreadableSave,  // one of the character's files exists but cannot be parsed
+        DamagedSave,     // a started (or named) character lacks a file, or a file lacks its rows
     };
 
     // Reads everything for `player.currentData`. Anything but Started leaves

@@ -2,11 +2,14 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <sstream>
 #include <string_view>
+#include <utility>
 
 #include "engine/Stage.h"
 #include "frame/records/PlayerClass.h"
 #include "frame/save/RowKeys.h"
+#include "frame/save/ValueRanges.h"
 
 namespace {
 
@@ -104,6 +107,11 @@ void appendUints(pugi::xml_node row, const R& r, const UintKey<R> (&keys)[N]) {
     for (const auto& k : keys) row.append_attribute(k.key).set_value(static_cast<unsigned int>(r.*(k.field)));
 }
 
+// One line for a file that held numbers out of their range.
+void noteClamped(const std::string& path, int changed) {
+    if (changed > 0) eng::logf("%s: %d values out of range were brought into range", path.c_str(), changed);
+}
+
 std::string perCharacter(const char* pattern, int id) {
     char buf[64];
     std::snprintf(buf, sizeof buf, pattern, id);
@@ -113,11 +121,10 @@ std::string perCharacter(const char* pattern, int id) {
 // Rewrite form: every top-level "at" goes, a new one takes the rows; other
 // top-level content stays. Nothing is written over a file that does not parse.
 template <class R, class Fill>
-void rewrite(const std::string& name, const eng::RefList<R>& list, Fill fill) {
-    SaveDocument file;
+bool rewrite(SaveDocument& file, const std::string& name, const eng::RefList<R>& list, Fill fill) {
     if (file.loadWritable(name) == SaveDocument::State::Unreadable) {
         eng::logf("save skipped: %s cannot be parsed and is kept as it is", name.c_str());
-        return;
+        return false;
     }
     while (pugi::xml_node old = file.doc.child(SaveFiles::kRoot)) file.doc.remove_child(old);
     pugi::xml_node root = file.doc.append_child(SaveFiles::kRoot);
@@ -125,22 +132,21 @@ void rewrite(const std::string& name, const eng::RefList<R>& list, Fill fill) {
         if (!r) continue;
         fill(root.append_child(SaveFiles::kRow), *r);
     }
-    file.saveWritable(name);
+    return true;
 }
 
 // Update form over rows matched by position: row `id` - `base` is the record.
 template <class R, class Fill>
-void updateByPosition(const std::string& name, const char* templateName, const char* rootName, int base,
-                      const eng::RefList<R>& list, Fill fill) {
-    SaveDocument file;
-    if (!SaveFiles::openForUpdate(file, name, templateName)) return;
+bool updateByPosition(SaveDocument& file, const std::string& name, const char* templateName, const char* rootName,
+                      int base, const eng::RefList<R>& list, Fill fill) {
+    if (!SaveFiles::openForUpdate(file, name, templateName)) return false;
     for (pugi::xml_node row : file.root(rootName).children(SaveFiles::kRow)) {
         // In a wider type: a damaged file may hold any int, INT_MIN included.
         const long long at = static_cast<long long>(row.attribute("id").as_int()) - base;
         if (at < 0 || at >= static_cast<long long>(list.size())) continue;
         if (R* r = list.atInt(static_cast<int>(at))) fill(row, *r);
     }
-    file.saveWritable(name);
+    return true;
 }
 
 }  // namespace
@@ -189,6 +195,39 @@ bool SaveFiles::openForUpdate(SaveDocument& out, const std::string& name, const 
     return true;
 }
 
+// ---- sets ------------------------------------------------------------------------
+
+void SaveFiles::beginSet() {
+    if (!set_) set_ = std::make_unique<SaveTransaction>(eng::files().writableDir(), *io_);
+}
+
+bool SaveFiles::commitSet() {
+    std::unique_ptr<SaveTransaction> set = std::move(set_);
+    const bool dropped = std::exchange(setDropped_, false);
+    if (!set) return true;
+    if (dropped) {
+        eng::logf("save dropped: a file of the set may not be written, so none is");
+        return false;
+    }
+    return set->commit() != SaveTransaction::Result::NotSaved;
+}
+
+void SaveFiles::write(const std::string& name, const SaveDocument& file) {
+    std::ostringstream out;
+    file.doc.save(out, "\t", pugi::format_default, pugi::encoding_utf8);
+    if (set_) {
+        set_->stage(name, out.str());
+        return;
+    }
+    SaveTransaction one(eng::files().writableDir(), *io_);
+    one.stage(name, out.str());
+    one.commit();
+}
+
+void SaveFiles::skipped() {
+    if (set_) setDropped_ = true;
+}
+
 // ---- saves -----------------------------------------------------------------------
 
 void SaveFiles::saveData(PlayerClass& player, const eng::RefList<DataObject>&) {
@@ -199,7 +238,7 @@ void SaveFiles::saveData(PlayerClass& player, const eng::RefList<DataObject>&) {
         d->exp = main->exp;
     }
     SaveDocument file;
-    if (!openForUpdate(file, kSlotFile, kSlotTemplate)) return;
+    if (!openForUpdate(file, kSlotFile, kSlotTemplate)) return skipped();
     for (pugi::xml_node row : file.root(kRoot).children(kRow)) {
         if (row.attribute("id").as_int() != d->id) continue;
         updateInts(row, *d, kSlotInts);
@@ -208,48 +247,63 @@ void SaveFiles::saveData(PlayerClass& player, const eng::RefList<DataObject>&) {
         updateUints(row, *d, kSlotUints);
         break;
     }
-    file.saveWritable(kSlotFile);
+    write(kSlotFile, file);
 }
 
 void SaveFiles::saveHero(PlayerClass& player, const eng::RefList<HeroObject>& heroes) {
     if (!player.currentData) return;
-    rewrite(heroFile(player.currentData->id), heroes, [](pugi::xml_node row, const HeroObject& h) {
+    const std::string name = heroFile(player.currentData->id);
+    SaveDocument file;
+    const bool ok = rewrite(file, name, heroes, [](pugi::xml_node row, const HeroObject& h) {
         appendInts(row, h, kHeroInts);
         appendUints(row, h, kHeroUints);
     });
+    ok ? write(name, file) : skipped();
 }
 
 void SaveFiles::saveItem(PlayerClass& player, const eng::RefList<ItemObject>& items) {
     if (!player.currentData) return;
-    rewrite(itemFile(player.currentData->id), items,
-            [](pugi::xml_node row, const ItemObject& it) { appendInts(row, it, kItemInts); });
+    const std::string name = itemFile(player.currentData->id);
+    SaveDocument file;
+    const bool ok =
+        rewrite(file, name, items, [](pugi::xml_node row, const ItemObject& it) { appendInts(row, it, kItemInts); });
+    ok ? write(name, file) : skipped();
 }
 
 void SaveFiles::saveLevel(PlayerClass& player, const eng::RefList<LevelObject>& levels) {
     if (!player.currentData) return;
-    updateByPosition(levelFile(player.currentData->id), kLevelTemplate, kLevelRoot, 1, levels,
-                     [](pugi::xml_node row, const LevelObject& l) {
-                         updateInts(row, l, kLevelInts);
-                         SaveDocument::update(row, "timegift", l.timegift);
-                     });
+    const std::string name = levelFile(player.currentData->id);
+    SaveDocument file;
+    const bool ok = updateByPosition(file, name, kLevelTemplate, kLevelRoot, 1, levels,
+                                     [](pugi::xml_node row, const LevelObject& l) {
+                                         updateInts(row, l, kLevelInts);
+                                         SaveDocument::update(row, "timegift", l.timegift);
+                                     });
+    ok ? write(name, file) : skipped();
 }
 
 void SaveFiles::saveQuest(PlayerClass& player, const eng::RefList<QuestObject>& quests) {
     if (!player.currentData) return;
-    updateByPosition(questFile(player.currentData->id), kQuestTemplate, kRoot, 1, quests,
-                     [](pugi::xml_node row, const QuestObject& q) {
-                         SaveDocument::update(row, "isok", q.isok);
-                         SaveDocument::update(row, "isget", q.isget);
-                     });
+    const std::string name = questFile(player.currentData->id);
+    SaveDocument file;
+    const bool ok = updateByPosition(file, name, kQuestTemplate, kRoot, 1, quests,
+                                     [](pugi::xml_node row, const QuestObject& q) {
+                                         SaveDocument::update(row, "isok", q.isok);
+                                         SaveDocument::update(row, "isget", q.isget);
+                                     });
+    ok ? write(name, file) : skipped();
 }
 
 void SaveFiles::saveWorld(PlayerClass& player, const eng::RefList<WorldObject>& worlds) {
     if (!player.currentData) return;
-    updateByPosition(worldFile(player.currentData->id), kWorldTemplate, kRoot, 0, worlds,
-                     [](pugi::xml_node row, const WorldObject& w) {
-                         SaveDocument::update(row, "timetype", w.timetype);
-                         SaveDocument::update(row, "type", w.type);
-                     });
+    const std::string name = worldFile(player.currentData->id);
+    SaveDocument file;
+    const bool ok = updateByPosition(file, name, kWorldTemplate, kRoot, 0, worlds,
+                                     [](pugi::xml_node row, const WorldObject& w) {
+                                         SaveDocument::update(row, "timetype", w.timetype);
+                                         SaveDocument::update(row, "type", w.type);
+                                     });
+    ok ? write(name, file) : skipped();
 }
 
 // ---- readers -----------------------------------------------------------------------
@@ -273,6 +327,7 @@ SaveDocument::State SaveFiles::readSlots(PlayerClass& player) {
         else eng::logf("the save-slot template %s cannot be read", kSlotTemplate);
     }
     long long topUps = 0;  // three ints: cannot overflow
+    int changed = 0;
     for (pugi::xml_node row : file.root(kRoot).children(kRow)) {
         eng::Ptr<DataObject> d = DataObject::create();
         if (!d) continue;
@@ -281,68 +336,86 @@ SaveDocument::State SaveFiles::readSlots(PlayerClass& player) {
         d->setName(row.attribute("name").as_string());
         d->isgiftnap = row.attribute("isgiftnap").as_bool();
         readUints(row, *d, kSlotUints);
+        changed += valueranges::clamp(*d);
         d->setRole(d->id == 1 ? "role_046" : d->id == 2 ? "role_062" : "role_049");
         topUps += d->countnapvl;
         player.characters.push(d);
     }
+    noteClamped(file.path, changed);
     player.adsOn = topUps <= 0;
     return state;
 }
 
 void SaveFiles::readHeroes(const SaveDocument& file, PlayerClass& player) {
+    int changed = 0;
     for (pugi::xml_node row : file.root(kRoot).children(kRow)) {
         eng::Ptr<HeroObject> h = HeroObject::create();
         if (!h) continue;
         readInts(row, *h, kHeroInts);
         readUints(row, *h, kHeroUints);
         h->count = row.attribute("count").as_int();
+        changed += valueranges::clamp(*h);
         player.ownedHeroes.push(h);
     }
+    changed += valueranges::giveInstanceIds(player.ownedHeroes);
+    noteClamped(file.path, changed);
 }
 
 void SaveFiles::readItems(const SaveDocument& file, PlayerClass& player) {
+    int changed = 0;
     for (pugi::xml_node row : file.root(kRoot).children(kRow)) {
         eng::Ptr<ItemObject> it = ItemObject::create();
         if (!it) continue;
         readInts(row, *it, kItemInts);
+        changed += valueranges::clamp(*it);
         player.ownedItems.push(it);
     }
+    noteClamped(file.path, changed);
 }
 
 void SaveFiles::readLevels(const SaveDocument& file, PlayerClass& player) {
     const char* key = nameKey(player.language);
+    int changed = 0;
     for (pugi::xml_node row : file.root(kLevelRoot).children(kRow)) {
         eng::Ptr<LevelObject> l = LevelObject::create();
         if (!l) continue;
         readInts(row, *l, kLevelReadInts);
         readInts(row, *l, kLevelInts);
         l->timegift = row.attribute("timegift").as_uint();
+        changed += valueranges::clamp(*l);
         l->setName(row.attribute(key).as_string());
         player.levels.push(l);
     }
+    noteClamped(file.path, changed);
 }
 
 void SaveFiles::readQuests(const SaveDocument& file, PlayerClass& player) {
     const char* key = nameKey(player.language);
+    int changed = 0;
     for (pugi::xml_node row : file.root(kRoot).children(kRow)) {
         eng::Ptr<QuestObject> q = QuestObject::create();
         if (!q) continue;
         readInts(row, *q, kQuestReadInts);
         q->isok = row.attribute("isok").as_bool();
         q->isget = row.attribute("isget").as_bool();
+        changed += valueranges::clamp(*q);
         q->setName(row.attribute(key).as_string());
         player.quests.push(q);
     }
+    noteClamped(file.path, changed);
 }
 
 void SaveFiles::readWorlds(const SaveDocument& file, PlayerClass& player) {
     const char* key = nameKey(player.language);
+    int changed = 0;
     for (pugi::xml_node row : file.root(kRoot).children(kRow)) {
         eng::Ptr<WorldObject> w = WorldObject::create();
         if (!w) continue;
         readInts(row, *w, kWorldReadInts);
         w->timetype = row.attribute("timetype").as_uint();
+        changed += valueranges::clamp(*w);
         w->setName(row.attribute(key).as_string());
         player.worlds.push(w);
     }
+    noteClamped(file.path, changed);
 }

@@ -1,8 +1,12 @@
 #pragma once
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/Ref.h"
+#include "frame/records/PendingTopUp.h"
 #include "frame/save/SaveDocument.h"
+#include "frame/save/SaveTransaction.h"
 
 class DataObject;
 class HeroObject;
@@ -18,8 +22,13 @@ class WorldObject;
 // Two write forms: heroes and items are rewritten whole from their list; the
 // save slots, levels, quests and worlds are updated in place, where only the
 // attributes the file already has are set. A file that exists but does not
-// parse is never written over (the save is logged and dropped), and every
-// write goes through a temporary file renamed over the old one.
+// parse is never written over (the save is logged and dropped).
+//
+// Every save* call writes through a SaveTransaction (the first run's copies
+// of the templates are written on their own). The saves between `beginSet`
+// and `commitSet` form one set, written all or nothing; a save outside a set
+// is a set of its own. A file skipped inside a set (it does not parse) drops
+// the whole set, so that no save leaves its files disagreeing.
 class SaveFiles {
 public:
     // Settings keys.
@@ -40,6 +49,7 @@ public:
     static std::string levelFile(int characterId);  // "\zendralv1_%d.xml"
     static std::string questFile(int characterId);  // "\zendraquest3_%d.xml"
     static std::string worldFile(int characterId);  // "\zendraworld3_%d.xml"
+    static std::string topUpFile(int characterId);  // "\zendranapthe_%d.xml": cards sent without an answer
 
     // Roots of the rows.
     static constexpr const char* kRoot = "at";
@@ -53,6 +63,15 @@ public:
 
     virtual ~SaveFiles() = default;
 
+    // Opens a set; the saves until `commitSet` are staged in memory.
+    virtual void beginSet();
+    // Writes the set (nothing when it is empty). False when the new set is not
+    // on disk: the old files stay, and the state in memory may be saved again.
+    virtual bool commitSet();
+    // The file operations (the real file system unless a test replaces them);
+    // the object must outlive these saves.
+    void setIo(SaveIo& io) { io_ = &io; }
+
     // The current character's row of the save-slot file, after copying the
     // main hero's level and experience into the character.
     virtual void saveData(PlayerClass& player, const eng::RefList<DataObject>& characters);
@@ -63,6 +82,8 @@ public:
     virtual void saveLevel(PlayerClass& player, const eng::RefList<LevelObject>& levels);
     virtual void saveQuest(PlayerClass& player, const eng::RefList<QuestObject>& quests);
     virtual void saveWorld(PlayerClass& player, const eng::RefList<WorldObject>& worlds);
+    // The current character's cards still waiting for the gateway, oldest first.
+    virtual void saveTopUps(PlayerClass& player, const std::vector<PendingTopUp>& cards);
 
     // ---- readers ------------------------------------------------------------
     // Empties `texts` and fills it from the shipped text table in the player's
@@ -80,6 +101,10 @@ public:
     static void readLevels(const SaveDocument& file, PlayerClass& player);
     static void readQuests(const SaveDocument& file, PlayerClass& player);
     static void readWorlds(const SaveDocument& file, PlayerClass& player);
+    // The cards of a character still waiting for the gateway; a missing or
+    // unreadable file gives none, and a row that is not a plausible card is
+    // left out.
+    static std::vector<PendingTopUp> readTopUps(int characterId);
 
     // The save-slot template as the first run writes it: `upc1` 10, `upc2`
     // 200, `upc3` and `upc4` 0 in every row that has them.
@@ -88,4 +113,15 @@ public:
     // otherwise its shipped template. False (logged) when there is nothing
     // that may be written back.
     static bool openForUpdate(SaveDocument& out, const std::string& name, const char* templateName);
+
+protected:
+    // The new contents of a file of the writable directory, into the open set
+    // (or a set of its own); `skipped` when the file may not be written.
+    void write(const std::string& name, const SaveDocument& file);
+    void skipped();
+
+private:
+    SaveIo* io_ = &SaveIo::system();
+    std::unique_ptr<SaveTransaction> set_;  // the open set, or null
+    bool setDropped_ = false;
 };

@@ -36,6 +36,8 @@ LangClass::~LangClass() {
 void LangClass::setPlayer(PlayerClass* p) {
     player = p;
     const popup::Panel shape = popup::build(this, true, kTitle);
+    // Both languages' word in one line: narrowed to stay on the plate.
+    if (const float w = shape.title->contentSize().w; w > kTitleRoom) shape.title->setScale(kTitleRoom / w);
 
     eng::Ptr<eng::MenuItem> en =
         eng::MenuItem::fromFrames("mven_dis.png", "", "mven.png", [this](eng::Node* s) { menuEnCallback(s); });

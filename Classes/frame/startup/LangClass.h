@@ -17,7 +17,9 @@ public:
     static constexpr int kTag = 555;
     static constexpr int kZOrder = 2000;
     static constexpr int kAnswerCode = 99;
-    static constexpr const char* kTitle = "Ngôn ngữ-Languge";
+    static constexpr const char* kTitle = "Ngôn ngữ-Language";
+    // The width the title may take on its plate (the plate's face less a margin).
+    static constexpr float kTitleRoom = 156;
 
     // Children by tag: the mask and the panel; inside the panel the title
     // plate and the menu.

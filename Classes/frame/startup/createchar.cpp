@@ -26,6 +26,7 @@ constexpr float kCharacterScale = 1.3f;
 constexpr size_t kShortName = 3;  // a name of at most this many bytes shows text 1
 
 constexpr int kTextStart = 0, kTextNameless = 1, kTextCharacter = 2, kTextLevel = 5, kTextVip = 25;
+constexpr int kTextDamagedSave = 172;
 
 
 const char* dragonOf(int slot) {
@@ -193,6 +194,8 @@ void createchar::menuStartCallback(eng::Node*) {
     if (result != GameStart::Result::Started) {
         // Nothing was loaded and nothing written: the player may choose again.
         setEnable(true);
+        if (result == GameStart::Result::UnreadableSave || result == GameStart::Result::DamagedSave)
+            delegate->openDialog(1, delegate->getText(kTextDamagedSave), "");
         return;
     }
     // Held for the call: removing model 2 releases this screen.

@@ -35,7 +35,11 @@ void AppObject::addButton(const std::string& normalFrame, const std::string& dis
     if (textId > 0) {
         std::string caption = delegate ? delegate->getText(textId) : std::string();
         eng::Ptr<eng::Label> label = eng::Label::create(caption, eng::Label::kDefaultFont, 0, eng::TextAlign::Left);
-        label->setScale(0.8f);
+        // A long caption (Vietnamese "Nhận thưởng") is narrowed to the face of the
+        // button, inside its rounded ends.
+        constexpr float kScale = 0.8f, kEnds = 12;
+        const float room = button->contentSize().w - 2 * kEnds, width = label->contentSize().w;
+        label->setScale(width * kScale > room && width > 0 ? room / width : kScale);
         label->setPosition(60, 33);
         button->addChild(label, 20, 0);
     }

@@ -22,7 +22,8 @@ public:
     virtual void setPro(const std::string& frame, int x, int y);
     void setDelegate(ActionDelegate* d, int code);
     // The button of the cell, in a menu (tag 2, z-order 5); labelled with the
-    // delegate's text `textId` when it is above 0. Owners pass `active` as `enabled`.
+    // delegate's text `textId` when it is above 0, at scale 0.8 or smaller when
+    // that is needed to stay within the button's face. Owners pass `active` as `enabled`.
     void addButton(const std::string& normalFrame, const std::string& disabledFrame, int textId, int x, int y,
                    bool enabled);
     void menuButtonCallback(eng::Node* sender);

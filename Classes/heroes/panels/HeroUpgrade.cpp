@@ -199,7 +199,7 @@ void HeroUpgrade::menuUpgradeCallback(eng::Node*) {
     if (!hero || !soul || soul->count < 1) return;
     eng::Ptr<HeroUpgrade> keep(this);
     cell->value3 = --soul->count;
-    if (soul->count < 1) player->ownedItems.remove(soul);
+    if (soul->count < 1) player->removeOwnedItem(soul);
 
     HeroObject& h = *hero;
     ++h.addition;

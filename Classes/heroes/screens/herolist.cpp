@@ -420,6 +420,7 @@ void herolist::bonus(int code, int value) {
     if (hero_->status > 0 && player->currentData)
         player->currentData->lc = addClamped(player->currentData->lc, kPowerBonus);
     delegate->openQuest(code == kSkillCode ? kQuestSkill : code == kPointCode ? kQuestPoint : kQuestUpgrade);
+    delegate->saveAll();
 }
 
 // ---- item popups -------------------------------------------------------------------------------
@@ -456,8 +457,9 @@ void herolist::answerItemPopup(int value) {
         case ItemView::kSell: sell(); break;
         case ItemView::kEquip: equip(); break;
         case ItemView::kUnequip: unequip(); break;
-        default: break;
+        default: return;
     }
+    delegate->saveAll();
 }
 
 void herolist::sell() {
@@ -471,13 +473,13 @@ void herolist::sell() {
         } else if (item->indexbag >= 0 && item->indexbag < HeroBag::kCells && tab_ == kBagTab) {
             static_cast<HeroBag*>(panel())->updateHero(hero_, HeroBag::kLeft, item.get());
         }
-        player->ownedItems.remove(item.get());
+        player->removeOwnedItem(item.get());
         item_ = nullptr;
     } else {
         --item->count;
         if (tab_ == kBagTab) static_cast<HeroBag*>(panel())->removeControlBag(item.get());
         if (item->count <= 0) {
-            player->ownedItems.remove(item.get());
+            player->removeOwnedItem(item.get());
             item_ = nullptr;
         }
     }
@@ -485,6 +487,10 @@ void herolist::sell() {
 }
 
 void herolist::equip() {
+    // A piece put on a hero without an instance id would be neither worn nor
+    // in the bag. The hero file's reader gives every hero one; this is the
+    // last guard.
+    if (!hero_ || hero_->hoid < 1) return;
     if (item_->hoid >= 1 || entry_->type > kLastEquipmentType || entry_->type < 1) return;
     checkherodis(hero_, item_, entry_);
     updateherodis(hero_, item_, entry_, 1);
@@ -611,6 +617,7 @@ void herolist::answerDismissal(int hoid) {
     }
     if (hero_ == gone.get()) hero_ = nullptr;
     player->ownedHeroes.remove(gone.get());
+    delegate->saveAll();
 }
 
 // ---- look-ups ----------------------------------------------------------------------------------

@@ -10,7 +10,6 @@
 #include "engine/Sprite.h"
 #include "engine/Stage.h"
 #include "frame/control/GameplayDelegate.h"
-#include "frame/control/InterfaceJNI.h"
 #include "frame/records/HeroObject.h"
 #include "frame/records/HeroObjectOpen.h"
 #include "frame/records/PlayerClass.h"
@@ -31,6 +30,8 @@ constexpr std::size_t kTextCapacity = 50;
 constexpr eng::Rgb kGreen{0, 255, 0}, kRed{255, 160, 150};
 // Where the reveal's type icon and name come to rest, above the new hero.
 constexpr float kRevealTypeY = 400, kRevealNameY = 405;
+// The get button, between the two prices rather than over the gold one.
+constexpr eng::Vec2 kGetAt{400, 150};
 
 // "mm:ss" of a number of seconds; minutes are not capped at 59.
 std::string countdown(uint32_t left) {
@@ -211,7 +212,6 @@ void heroopen::summon(bool gold) {
 // ---- the reveal ---------------------------------------------------------------------------------
 void heroopen::openTower(HeroObjectOpen* entry) {
     if (!entry) return;
-    delegate->openQuest(kSummonQuest);
 
     if (eng::Ptr<eng::Sprite> mask = getSprite(kRevealMaskTag, "bgmask.png", 400, 240))
         addChild(mask, 1000, kRevealMaskTag);
@@ -227,9 +227,15 @@ void heroopen::openTower(HeroObjectOpen* entry) {
     eng::Ptr<HeroObject> hero = delegate->getHero(entry);
     if (!hero) return;
     player->ownedHeroes.push(hero.get());
-    delegate->saveHero(player->ownedHeroes);
-    // The price and the cooldown stamp go to disk with the hero they paid for.
-    delegate->saveData(player->characters);
+    {
+        // The price, the cooldown stamp and the quest go to disk with the hero
+        // they paid for, and the items with the heroes that wear them.
+        SavePoint point(delegate);
+        delegate->saveHero(player->ownedHeroes);
+        delegate->saveItem(player->ownedItems);
+        delegate->saveData(player->characters);
+        delegate->saveQuest(player->quests);
+    }
 
     eng::Ptr<eng::Armature> armature = eng::Armature::create(entry->aname);
     armature->setPosition(200, 240);
@@ -253,7 +259,7 @@ void heroopen::openTower(HeroObjectOpen* entry) {
 
     eng::Ptr<eng::MenuItem> get =
         eng::MenuItem::fromFrames("btnormal.png", "", "", [this](eng::Node* s) { menuGetHeroCallback(s); });
-    get->setPosition(200, 150);
+    get->setPosition(kGetAt);
     eng::Ptr<eng::Label> caption = eng::Label::create(capText(getText(kTextGet), kTextCapacity));
     caption->setPosition(get->contentSize().w / 2, get->contentSize().h / 2 + 3);
     get->addChild(caption, 0, 0);
@@ -265,7 +271,9 @@ void heroopen::openTower(HeroObjectOpen* entry) {
 
 void heroopen::openInfo(HeroObject* hero) {
     eng::Ptr<ListApp> list = ListApp::create();
-    list->setTable(380, 330, 380, 80, 380, 30, true, 0, true);
+    // Its top stays under the NEW badge (which reaches down to y 380), its
+    // bottom above the Receive button (whose top is at y 188); it scrolls.
+    list->setTable(380, 180, 380, 190, 380, 30, true, 0, true);
     addChild(list, 1100, kStatListTag);
     statList_ = list.get();
     for (int k = 1; k <= kStats; ++k) openHeroInfo(k, kTextFirstStat + k, statOf(*hero, k));
@@ -282,6 +290,9 @@ void heroopen::menuGetHeroCallback(eng::Node*) {
     for (int tag = kRevealMaskTag; tag <= kGetMenuTag; ++tag) removeChildByTag(tag, true);
     statList_ = nullptr;
     setEnable(true);
+    // The first summon's quest is announced once the reveal has gone: its
+    // notice would stand over the hero's name and stats. It is saved at once.
+    if (delegate && delegate->openQuest(kSummonQuest)) delegate->saveQuest(player->quests);
 }
 
 void heroopen::onOpenGilfFinish(eng::Node* node) {
@@ -298,9 +309,7 @@ void heroopen::heroopenCloseCallback(eng::Node*) {
 }
 
 void heroopen::onKeyReleased(int keyCode) {
-    if (keyCode != static_cast<int>(eng::Key::Back)) return;
-    delegate->openSound(kClick);
-    InterfaceJNI::exitGame();
+    if (keyCode == static_cast<int>(eng::Key::Back)) heroopenCloseCallback(nullptr);
 }
 
 HeroObject* heroopen::getHeroById(int id) const {

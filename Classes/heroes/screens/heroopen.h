@@ -22,14 +22,14 @@ class ListApp;
 //
 // A summon pays, stamps the cooldown, adds the drawn hero and saves the hero
 // list together with the character (so a restart keeps the price paid and the
-// cooldown), completes quest 0, and shows a reveal of the new hero until its
-// get button is pressed. The screen stays disabled during the reveal (the
-// quest notice does not give it back its buttons) and a second reveal cannot
-// start over a standing one.
+// cooldown) and shows a reveal of the new hero until its get button is
+// pressed, which completes quest 0 (its notice comes after the reveal, not
+// over it). The screen stays disabled during the reveal (a message box that
+// comes and goes does not give it back its buttons) and a second reveal
+// cannot start over a standing one.
 //
-// The screen starts without a mask. Close returns to the city; the Back key
-// asks the host to leave the application, only while the screen is enabled
-// (disabling switches the key off).
+// The screen starts without a mask. Close and the Back key return to the
+// city, only while the screen is enabled (disabling switches the key off).
 //
 // Summon button tags: 5 (gold) and 6 (money) while counting down, 10 and 11
 // once restored; each carries its caption with tag 10.

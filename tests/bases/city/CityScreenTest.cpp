@@ -152,6 +152,19 @@ TEST_F(CityScreenTest, ANewCharacterWalksWithThePadAndIsPlacedThereNextTime) {
     EXPECT_EQ(hero()->position(), eng::Vec2(static_cast<float>(walkedX), static_cast<float>(walkedY)));
 }
 
+// The close ends the game: the quests done since the last save go with it.
+TEST_F(CityScreenTest, TheCloseSavesTheQuestsWithTheRestOfTheCharacter) {
+    startCity();
+    closeNamePopup();
+    ASSERT_GE(player().quests.count(), 2);
+    ASSERT_TRUE(control->openQuest(1));  // done in memory, as a shop buy does it
+    back();
+    EXPECT_EQ(control->currentModel, 2);
+    pugi::xml_document quests;
+    ASSERT_TRUE(quests.load_file((dir + SaveFiles::questFile(1)).c_str()));
+    EXPECT_TRUE(quests.child("at").find_child_by_attribute("a", "id", "2").attribute("isok").as_bool());
+}
+
 TEST_F(CityScreenTest, EveryServiceAndWalkerAnswerAsksForItsScreen) {
     startCity();
     closeNamePopup();
@@ -547,6 +560,35 @@ TEST_F(CityScreenTest, PopupsOpenOverTheDisabledCityAndTheirAnswersAreTaken) {
     c->menuSilverCallback(nullptr);
     c->actionDelegate(200, 1);
     EXPECT_EQ(control->currentModel, 14);
+}
+
+// Back closes the popup standing over the city, the city stays and answers
+// Back again once the popup has gone.
+TEST_F(CityScreenTest, BackClosesTheGoldExchangeAndTheWorldListButNotTheCity) {
+    startCity();
+    closeNamePopup();
+    citymain* c = city();
+    struct Case {
+        const char* what;
+        void (citymain::*open)(eng::Node*);
+        int tag;
+    } cases[] = {{"gold exchange", &citymain::menuSilverCallback, citymain::kExchangeTag},
+                 {"world list", &citymain::menuAtkMapCallback, citymain::kWorldsTag}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        (c->*k.open)(nullptr);
+        wait(0.5);  // the exchange has sprung open
+        ASSERT_NE(c->childByTag(k.tag), nullptr);
+        ASSERT_FALSE(c->enabled);
+        eng::Stage::get().keyReleased(6);
+        wait(0.5);  // the exchange sinks before it answers
+        EXPECT_EQ(c->childByTag(k.tag), nullptr);
+        EXPECT_TRUE(c->enabled);
+        EXPECT_EQ(control->currentModel, 3) << "the city did not take that Back for its own";
+        ASSERT_EQ(screen(3), c);
+    }
+    eng::Stage::get().keyReleased(6);
+    EXPECT_EQ(control->currentModel, 2) << "with no popup, Back leaves the city for the save slots";
 }
 
 TEST_F(CityScreenTest, SoundButtonTurnsSoundOffAndOnAndStoresIt) {

@@ -169,6 +169,20 @@ TEST_F(CityFieldTest, AWalkerNamedAfterARankingEntryShowsThatEntrysClassLevelAnd
     EXPECT_EQ(nameLabel(u)->color(), (eng::Rgb{255, 255, 255}));
 }
 
+// An entry whose class is no character's (the lowest int among them) takes
+// the look of the class asked for.
+TEST_F(CityFieldTest, AWalkerOfAnEntryWithAnAbsurdClassTakesTheLookAskedFor) {
+    writeMap("map/c.tmx", cityMap(20, {}, {}));
+    rank(-1, 1, 40);
+    rank(4, INT_MIN, 25);
+    MapClass& f = build("map/c.tmx");
+    random->push({0.5f, 0.5f, 0.9f, 0.7f});  // as above: name id 4
+    MonterObject* w = f.addHeroEp(2, {400, 400});
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->nameId, 4);
+    EXPECT_EQ(w->armature->name(), "role_b");
+}
+
 TEST_F(CityFieldTest, NamesGoBackToTheEndOfThePoolAndAnEmptyPoolMakesNoWalker) {
     writeMap("map/c.tmx", cityMap(20, {}, {}));
     MapClass& f = build("map/c.tmx");

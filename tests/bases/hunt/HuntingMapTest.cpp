@@ -310,6 +310,7 @@ TEST_F(HuntTest, AnEggIsSpentWhenItIsOpenedNotWhenItIsTapped) {
     level->ygift = static_cast<int>(egg->position().y);
     const int x = level->xgift, y = level->ygift;
     saves.clear();
+    saveSets.clear();
     tapOn(egg);
     EXPECT_EQ(probe(12), nullptr) << "no attack";
     auto* gift = dynamic_cast<OpenGift*>(screen->childByTag(mapattack::kGiftTag));
@@ -342,7 +343,8 @@ TEST_F(HuntTest, AnEggIsSpentWhenItIsOpenedNotWhenItIsTapped) {
     EXPECT_EQ(player().currentData->gold, gold + 5);
     EXPECT_EQ(level->xgift, 0);
     EXPECT_EQ(level->ygift, 0);
-    EXPECT_EQ(saves, (std::vector<std::string>{"data", "item", "level"}));
+    // The reward and the spent egg: one set.
+    EXPECT_EQ(saveSets, (RecordingSaves::Sets{{"data", "item", "level"}}));
     EXPECT_FALSE(screen->enabled);
 
     saves.clear();

@@ -64,6 +64,9 @@ TEST(NameRuleTest, LengthInBytesPrintableUtf8AndNoOpponentsName) {
         {"a cut sequence", "abcd\xe1\xba", false},
         {"an overlong '/'", "ab\xc0\xaf", false},
         {"a surrogate", "a\xed\xa0\x80", false},
+        {"U+FFFE, which XML cannot hold", "abc\xef\xbf\xbe", false},
+        {"U+FFFF, which XML cannot hold", "abc\xef\xbf\xbf", false},
+        {"U+FFFD, which it can", "abc\xef\xbf\xbd", true},
         {"a space inside", "Ann Le", true},
     };
     for (const Case& c : cases) EXPECT_EQ(OpenName::nameAllowed(c.name, opponents), c.taken) << c.what;
@@ -108,6 +111,35 @@ TEST_F(NamePopupTest, RefusedNameEmptiesTheBoxShowsTheErrorAndTheButtonsWorkAgai
     EXPECT_EQ(naming.answers, (Answers{{334, 1}}));
     EXPECT_EQ(naming.nameSeen, "Lyra") << "the name is stored before the owner hears of it";
     EXPECT_FALSE(p->enabled) << "the owner removes it";
+}
+
+// The box takes no more than the longest name accepted, whole characters
+// only, whatever is typed or pasted; a name XML cannot hold is refused with
+// the usual message.
+TEST_F(NamePopupTest, TheBoxTakesAtMostEightBytesAndRefusesWhatXmlCannotHold) {
+    OpenName* p = open("");
+    tapAt(p->editBox(), {20, 20});
+    ASSERT_TRUE(p->editBox()->focused());
+    struct Case { const char* what; std::string typed, kept; } cases[] = {
+        {"a 10,000-letter paste", std::string(10000, 'x'), "xxxxxxxx"},
+        {"two-byte letters: four fit", "ĐăĐăĐ", "ĐăĐă"},
+        {"a three-byte letter that would straddle the limit", "abcdefgệ", "abcdefg"},
+    };
+    for (const Case& c : cases) {
+        p->editBox()->setText("");
+        eng::TextBox::typeIntoFocused(c.typed);
+        EXPECT_EQ(p->editBox()->text(), c.kept) << c.what;
+    }
+    eng::TextBox::typeIntoFocused("y");  // one more byte fits after the 7
+    EXPECT_EQ(p->editBox()->text(), "abcdefgy");
+    eng::TextBox::typeIntoFocused("z");
+    EXPECT_EQ(p->editBox()->text(), "abcdefgy") << "full";
+
+    p->editBox()->setText("ab\xef\xbf\xbf");  // U+FFFF
+    tap(p->confirmItem);
+    EXPECT_TRUE(naming.answers.empty());
+    EXPECT_EQ(errorLine(p), "t126");
+    EXPECT_EQ(data().name, "");
 }
 
 TEST_F(NamePopupTest, TopUpAnswersAtOnceAndCloseAnswersAfterSinking) {

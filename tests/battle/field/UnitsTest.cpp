@@ -1,3 +1,4 @@
+#include <climits>
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -182,6 +183,24 @@ TEST_F(UnitsTest, StatsAreCappedWhenPlaced) {
         field->removeHeroEp(character);
         field->removeHeroEp(hero);
         field->removeMonterEp(foe.get());
+    }
+}
+
+// Stats that grew to the top of the int range add the bonus item's without
+// overflowing: attack and hit points stay at the top.
+TEST_F(UnitsTest, StatsAtTheTopOfTheRangeAddTheItemsWithoutOverflow) {
+    eng::Ptr<HeroObject> h = ownHero(3, 2);
+    eng::Ptr<ItemObject> item = ItemObject::create();
+    h->upc1 = h->upc2 = h->upc3 = INT_MAX - 1;
+    item->upc1 = item->upc2 = item->upc3 = INT_MAX;
+    MonterObject* character = field->addHero(player.currentData, h.get(), item.get(), {300, 300});
+    MonterObject* hero = field->addHeroEp2(h.get(), false, item.get());
+    for (MonterObject* u : {character, hero}) {
+        ASSERT_NE(u, nullptr);
+        EXPECT_EQ(u->upc1, INT_MAX);
+        EXPECT_EQ(u->upc2, INT_MAX);
+        EXPECT_EQ(u->upc3, INT_MAX);
+        EXPECT_EQ(u->hp, INT_MAX);
     }
 }
 

@@ -113,6 +113,7 @@ protected:
         control->removeModel(30);
         control->addModel(30);
         saves.clear();
+        saveSets.clear();
         control->addModel(31, 0);
         return result();
     }
@@ -215,8 +216,9 @@ TEST_F(ResultTest, WonCampaignAdvancesOnlyTheNewestPointAndTheCurrentStage) {
         EXPECT_EQ(player().battleStep, c.stepAfter);
         EXPECT_EQ(player().levels.atInt(1)->mid, c.midAfter);
         EXPECT_TRUE(player().quests.atInt(4)->isok);
-        // The levels are saved right away, the rest only after the chests.
-        EXPECT_EQ(saves, std::vector<std::string>{"level"});
+        // The outcome is saved right away, in one set: the progress, the
+        // win, the experience and the quest.
+        EXPECT_EQ(saveSets, (RecordingSaves::Sets{{"level", "data", "hero", "item", "quest"}}));
     }
 }
 
@@ -260,14 +262,15 @@ TEST_F(ResultTest, StarsAndChestsFollowTheOutcome) {
     struct Case {
         const char* name;
         bool won;
-        int mode, stars;
+        int mode, stars, lit;
         int chests, win, lost;
     };
+    // A lost battle hands over one star; the result lights none.
     const Case cases[] = {
-        {"won campaign", true, 0, 3, 3, 1, 0},
-        {"lost campaign", false, 0, 1, 1, 0, 1},
-        {"won challenge: no win counted", true, 2, 3, 3, 0, 0},
-        {"lost challenge", false, 2, 1, 0, 0, 1},
+        {"won campaign", true, 0, 3, 3, 3, 1, 0},
+        {"lost campaign", false, 0, 1, 0, 1, 0, 1},
+        {"won challenge: no win counted", true, 2, 3, 3, 3, 0, 0},
+        {"lost challenge", false, 2, 1, 0, 0, 0, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -286,7 +289,13 @@ TEST_F(ResultTest, StarsAndChestsFollowTheOutcome) {
                 lit += a->movementIndex() == 0;
             }
         EXPECT_EQ(stars, 3);
-        EXPECT_EQ(lit, c.stars);
+        EXPECT_EQ(lit, c.lit);
+        // Every chest shows a chest, opened or not.
+        for (int i = 0; i < over::kChests; ++i) {
+            auto* icon = dynamic_cast<eng::Sprite*>(r->chest(i)->childByTag(over::kChestIconTag));
+            ASSERT_NE(icon, nullptr);
+            EXPECT_EQ(icon->frameName(), "mvchest.png") << i;
+        }
         EXPECT_EQ(r->chestsRemaining(), c.chests);
         EXPECT_EQ(character().win, c.win);
         EXPECT_EQ(character().lost, c.lost);
@@ -295,10 +304,11 @@ TEST_F(ResultTest, StarsAndChestsFollowTheOutcome) {
         auto* label = dynamic_cast<eng::Label*>(r->childByTag(over::kChestLabelTag));
         ASSERT_NE(label, nullptr);
         EXPECT_EQ(label->text(), "(t92: " + std::to_string(c.chests) + ")");
-        // No chest: red label, nothing to open, saved, and the way out at once.
+        // No chest: red label, nothing to open, saved again, and the way out
+        // at once (the outcome itself is saved either way).
         EXPECT_EQ(label->color() == eng::Rgb({255, 160, 150}), c.chests == 0);
         EXPECT_EQ(r->againButton() != nullptr, c.chests == 0);
-        EXPECT_EQ(countLog("data"), c.chests == 0 ? 1 : 0);
+        EXPECT_EQ(countLog("data"), c.chests == 0 ? 2 : 1);
     }
 }
 
@@ -376,7 +386,8 @@ TEST_F(ResultTest, CampaignChestDrawsTheLevelsRewards) {
         EXPECT_EQ(r->chest(0)->icon->frameName(),
                   c.item ? "itemicon" + std::to_string(c.item) + ".png" : std::string("mvgold.png"));
         EXPECT_FALSE(r->chest(0)->enabled());
-        EXPECT_EQ(saves, (std::vector<std::string>{"data", "hero", "item"}));
+        ASSERT_EQ(saveSets.size(), 2u);
+        EXPECT_EQ(saveSets[1], (std::vector<std::string>{"data", "hero", "item"}));
     }
 }
 
@@ -441,9 +452,10 @@ TEST_F(ResultTest, BackIsInertUntilTheChestsAreDoneThenLeavesOnce) {
         EXPECT_EQ(control->childByTag(GameControl::kCurtainTag), nullptr);
         openChests(r);
         ASSERT_NE(r->againButton(), nullptr);
-        // A won campaign fight saved its levels first.
-        if (c.mode == 0) saves.erase(saves.begin());
-        EXPECT_EQ(saves, (std::vector<std::string>{"data", "hero", "item"}));
+        // The outcome was saved first, then what the chests gave.
+        const std::vector<std::string> gains = {"data", "hero", "item"};
+        ASSERT_EQ(saveSets.size(), 2u);
+        EXPECT_EQ(saveSets[1], gains);
 
         back();
         EXPECT_NE(control->childByTag(GameControl::kCurtainTag), nullptr);
@@ -451,13 +463,13 @@ TEST_F(ResultTest, BackIsInertUntilTheChestsAreDoneThenLeavesOnce) {
         EXPECT_FALSE(r->exitButton()->enabled());
         wait(1.0);
         back();  // ignored: the curtain is not started again
-        EXPECT_EQ(countLog("data"), 2);
+        ASSERT_EQ(saveSets.size(), 3u);
+        EXPECT_EQ(saveSets[2], gains);
 
         wait(3.0);
         EXPECT_EQ(control->childByTag(30), nullptr);
         EXPECT_EQ(control->childByTag(31), nullptr);
         EXPECT_EQ(control->currentModel, c.next);
-        EXPECT_EQ(saves, (std::vector<std::string>{"data", "hero", "item", "data", "hero", "item"}));
     }
 }
 
@@ -474,6 +486,18 @@ TEST_F(ResultTest, MoreSavesAndAsksForTheRatingPageAndStays) {
     ASSERT_FALSE(host.calls.empty());
     EXPECT_EQ(host.calls.back(), "postRa");
     EXPECT_EQ(result(), r);
+
+    // A host without a rating page (the desktop) gets no More button to press.
+    control->removeModel(31);
+    host.ratingPage = false;
+    r = open();
+    ASSERT_NE(r->moreButton(), nullptr);
+    EXPECT_FALSE(r->moreButton()->visible());
+    const size_t calls = host.calls.size();
+    tapNode(r->moreButton());
+    EXPECT_EQ(host.calls.size(), calls);
+    EXPECT_TRUE(r->againButton()->visible());
+    EXPECT_EQ(r->againButton()->position().x, 400);
 }
 
 }  // namespace

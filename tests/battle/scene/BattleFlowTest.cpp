@@ -499,6 +499,25 @@ TEST_F(WholeFight, OnAutoThreeWavesAreClearedAndTheCampaignMovesOn) {
     EXPECT_EQ(saves, (std::vector<std::string>{"data", "hero", "item"}));
 }
 
+TEST_F(WholeFight, ANewHeroPopupStillOpenWhenTheBattleEndsIsGoneUnderTheResult) {
+    mainHero->upc1 = 3000;
+    mainHero->upc3 = 100000;
+    play* b = runningBattle();
+    ASSERT_TRUE(b);
+    eng::Ptr<MonterObject> foe = MonterObject::create();
+    foe->typeId = 4;
+    b->updateItem(foe.get());  // two owned heroes: the kill recruits
+    ASSERT_TRUE(b->childByTag(BattleScene::kPopupMenuTag));
+    tap(autoButton(b));
+    ASSERT_TRUE(fightOut(b, 600));
+    wait(play::kEndDelay);
+    ASSERT_TRUE(result());
+    for (int tag = BattleScene::kPopupMaskTag; tag <= BattleScene::kPopupMenuTag; ++tag)
+        EXPECT_FALSE(b->childByTag(tag)) << tag;
+    EXPECT_EQ(b->infoList, nullptr);
+    EXPECT_FALSE(b->enabled) << "the battle under the result stays frozen";
+}
+
 TEST_F(WholeFight, ALostFightGivesOneStarAndOneChest) {
     mainHero->upc3 = 1;
     for (MonterObject* foe : player().enemyTeam) foe->upc1 = 1000;

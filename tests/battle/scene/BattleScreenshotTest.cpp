@@ -24,7 +24,9 @@ namespace {
 // The campaign battle in a window, with the shipped catalogues, sheets and
 // armatures: once the first wave has entered, and with the new-hero popup
 // over it; a fight on Auto in full swing and the result screen after the
-// won fight. The pictures battle.png, battle-new-hero.png, battle-fight.png
+// won fight, in which a kill recruited a hero whose popup still stood at the
+// end, before (result-chests.png) and after its chests are opened, on a host
+// without a rating page like the desktop. The pictures battle.png, battle-new-hero.png, battle-fight.png
 // and result.png go to
 // $ZENDRA_SCREENSHOT_DIR when it is set (scripts/screenshots), else to the
 // test's own directory.
@@ -103,6 +105,7 @@ TEST_F(BattleScreenshot, FirstWaveAndTheNewHeroPopup) {
 }
 
 TEST_F(BattleScreenshot, AFightOnAutoAndItsResult) {
+    dynamic_cast<eng::RecordingHostBridge&>(eng::host()).ratingPage = false;
     PlayerClass& p = player();
     p.texts[37] = "Continue";
     p.texts[38] = "More";
@@ -145,6 +148,13 @@ TEST_F(BattleScreenshot, AFightOnAutoAndItsResult) {
     EXPECT_GE(shots, 1);
     save("battle-fight.png");
 
+    // A recruiting kill (four owned heroes: the roll below 0.05); its popup is left open.
+    random->push(0.01f);
+    eng::Ptr<MonterObject> recruited = MonterObject::create();
+    recruited->typeId = 4;
+    b->updateItem(recruited.get());
+    ASSERT_TRUE(b->childByTag(BattleScene::kPopupMenuTag));
+
     mainHero->upc1 = 5000;
     f.mainUnit->upc1 = 5000;
     for (int i = 0; i < 60 * 600 && !b->ended(); ++i) eng::Stage::get().advanceFrames(1);
@@ -152,7 +162,11 @@ TEST_F(BattleScreenshot, AFightOnAutoAndItsResult) {
     wait(play::kEndDelay);
     auto* r = dynamic_cast<over*>(control->childByTag(31));
     ASSERT_TRUE(r);
+    for (int tag = BattleScene::kPopupMaskTag; tag <= BattleScene::kPopupMenuTag; ++tag)
+        ASSERT_FALSE(b->childByTag(tag)) << tag << ": the popup would show through the result";
     wait(1.0);
+    control->removeChildByTag(GameControl::kNoticeTag);  // the quest of a first win
+    save("result-chests.png");
     for (int i = 0; i < over::kChests && r->chestsRemaining() > 0; ++i)
         if (r->chest(i)->enabled()) eng::Stage::get().tapNode(r->chest(i));
     control->closeDialog();  // a chest the bag had no room for

@@ -9,6 +9,7 @@
 #include "battle/controls/ControlSkillClass.h"
 #include "battle/field/MapClassPlay.h"
 #include "frame/records/FireObject.h"
+#include "frame/save/ValueRanges.h"
 #include "frame/records/GameClass.h"
 #include "frame/widgets/RuneClass.h"
 
@@ -228,12 +229,17 @@ TEST_F(StepTest, DeathOfTheCharacterCostsExperienceAndEndsTheBattleLost) {
         bool hostileHeroShot;  // else a foe's shot
         int percent;
         int dieSounds;
+        int level;  // 0: as it is
     };
-    for (const Case& c : {Case{"hostile hero", true, 10, 1}, Case{"foe", false, 5, 0}}) {
+    // The highest level a save may hold: its experience times the percentage
+    // is past the int range.
+    for (const Case& c : {Case{"hostile hero", true, 10, 1, 0}, Case{"foe", false, 5, 0, 0},
+                          Case{"hostile hero at the highest level", true, 10, 1, valueranges::kLevel}}) {
         SCOPED_TRACE(c.what);
         control->removeChildByTag(GameControl::kDialogTag);
         auto& audio = dynamic_cast<eng::RecordingAudio&>(eng::Stage::get().audio());
         audio.events.clear();
+        if (c.level) mainHero->lv = c.level;
         ASSERT_TRUE(quietBattle());
         const int need = control->getExp(mainHero->lv);
         mainHero->exp = need - 1;
@@ -241,7 +247,7 @@ TEST_F(StepTest, DeathOfTheCharacterCostsExperienceAndEndsTheBattleLost) {
         standingShot(2, 1000000, centre(), c.hostileHeroShot, false, c.hostileHeroShot);
         frames(1);
         EXPECT_EQ(character()->hp, 0);
-        EXPECT_EQ(mainHero->exp, need - 1 - need * c.percent / 100);
+        EXPECT_EQ(mainHero->exp, need - 1 - static_cast<int>(static_cast<long long>(need) * c.percent / 100));
         EXPECT_NE(control->childByTag(GameControl::kDialogTag), nullptr);
         EXPECT_TRUE(b_->ended());
         EXPECT_FALSE(player().battleWon);

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <fstream>
 #include <string>
@@ -218,6 +219,24 @@ TEST_F(BattleTest, ShotSkillWithoutATargetFliesAlongThePad) {
     EXPECT_EQ(b->battleState->foeShots.count(), 0);
 }
 
+// Attack stats at the top of the int range: the shot without a target, plain
+// or with a skill, carries the top of the range instead of overflowing.
+TEST_F(BattleTest, AnAttackWithoutATargetAtTheTopOfTheRangeStaysThere) {
+    play* b = runningBattle();
+    ASSERT_TRUE(b);
+    b->battlefield->foeUnits.clear();
+    MonterObject* character = b->battlefield->mainUnit;
+    character->upc1 = INT_MAX;
+    character->upc2 = INT_MAX;
+    for (SkillObject* skill : {static_cast<SkillObject*>(nullptr), player().skillCatalogue.atInt(40)}) {
+        SCOPED_TRACE(skill ? "fan skill" : "plain attack");
+        b->battleState->playerShots.clear();
+        b->addSkill(character, skill);
+        ASSERT_FALSE(b->battleState->playerShots.empty());
+        for (FireObject* s : b->battleState->playerShots) EXPECT_EQ(s->damage, INT_MAX);
+    }
+}
+
 TEST_F(BattleTest, AttackAimsAtTheNearestFoeAndTheAvatarsFirstSkillFiresAPair) {
     play* b = runningBattle();
     ASSERT_TRUE(b);
@@ -372,6 +391,37 @@ TEST_F(BattleTest, RecruitGrantsTheFoesHeroSavesAtOnceAndShowsThePopup) {
     EXPECT_TRUE(b->enabled);
 }
 
+TEST_F(BattleTest, TheNewHeroPopupShowsItsTitleOnScreenClearOfTheBannerAndLeavesAutoTappable) {
+    play* b = runningBattle();
+    ASSERT_TRUE(b);
+    player().ownedHeroes.removeAt(2);
+    eng::Ptr<MonterObject> foe = MonterObject::create();
+    foe->typeId = 4;
+    b->updateItem(foe.get());
+    wait(0.6);  // the icon and the name have come in
+    for (int tag : {BattleScene::kPopupTypeTag, BattleScene::kPopupNameTag}) {
+        ASSERT_TRUE(b->childByTag(tag)) << tag;
+        const eng::Rect r = b->childByTag(tag)->worldBoundingBox();
+        EXPECT_GE(r.x, 0) << tag;
+        EXPECT_GE(r.y, 0) << tag;
+        EXPECT_LE(r.x + r.w, 800) << tag;
+        EXPECT_LE(r.y + r.h, 480) << tag;
+    }
+    ASSERT_TRUE(b->infoList);
+    const eng::Rect list = b->infoList->tableView->worldBoundingBox();
+    const eng::Rect banner = b->childByTag(BattleScene::kPopupBannerTag)->worldBoundingBox();
+    EXPECT_LE(list.y + list.h, banner.y) << "the stat list reaches into the NEW banner";
+
+    // The Auto button beside the stat list answers while the popup stands.
+    ASSERT_EQ(b->battlefield->mainUnit->unitKind, 0);
+    auto* menu = dynamic_cast<eng::Menu*>(b->childByTag(BattleScene::kMenuTag));
+    const eng::Rect autoButton = menu->children().front()->worldBoundingBox();
+    EXPECT_LE(list.x + list.w, autoButton.x) << "the stat list lies over the Auto button";
+    eng::Stage::get().tap({740, 280});
+    EXPECT_EQ(b->battlefield->mainUnit->unitKind, 1);
+    EXPECT_TRUE(b->childByTag(BattleScene::kPopupMenuTag)) << "the popup waits for Receive";
+}
+
 TEST_F(BattleTest, EveryRecruitSavesAndANewPopupReplacesTheOpenOne) {
     play* b = runningBattle();
     ASSERT_TRUE(b);
@@ -470,6 +520,7 @@ TEST_F(BattleTest, RewardDecision) {
         control->removeModel(30);
         play* b = runningBattle();
         ASSERT_TRUE(b);
+        saves.clear();
         player().ownedItems.clear();
         for (int i = 0; i < c.bagItems; ++i) {
             eng::Ptr<ItemObject> it = ItemObject::create();

@@ -199,22 +199,24 @@ TEST_F(OpenWorldTest, WhileOpenAStarTurnsSunAndTheMarkerStaysOnTheCurrentWorld) 
 
 TEST_F(OpenWorldTest, AnswersOnceWithTheWorldOrMinusOneAndThenTakesNoTaps) {
     player().currentData->lv = 10;
+    enum How { World, Close, Back };
     struct Case {
         const char* what;
-        bool close;
+        How how;
         int expected;
     };
-    for (const Case& c : {Case{"world 3", false, 3}, Case{"close", true, -1}}) {
+    for (const Case& c : {Case{"world 3", World, 3}, Case{"close", Close, -1}, Case{"Back", Back, -1}}) {
         SCOPED_TRACE(c.what);
         owner_.answers.clear();
         open(0);
         eng::Node* close = list_->childByTag(OpenWorld::kCloseMenuTag)->children().front().get();
-        eng::Node* target = c.close ? close : button(3);
-        eng::Stage::get().tapNode(target);
+        if (c.how == Back) eng::Stage::get().keyReleased(6);
+        else eng::Stage::get().tapNode(c.how == Close ? close : button(3));
         ASSERT_EQ(owner_.answers.size(), 1u);
         EXPECT_EQ(owner_.answers[0], std::make_pair(222, c.expected));
         eng::Stage::get().tapNode(button(1));
         eng::Stage::get().tapNode(close);
+        eng::Stage::get().keyReleased(6);
         EXPECT_EQ(owner_.answers.size(), 1u);
         list_->removeFromParent(true);
     }

@@ -324,6 +324,23 @@ TEST_F(WorldSceneTest, TheWorldListAnswersInFourWays) {
     }
 }
 
+TEST_F(WorldSceneTest, TheWorldListButtonAnswersUnderTheNewHeroPopupAndTheListReplacesIt) {
+    mapworld* w = runningWorld(1);
+    calm(w);
+    player().ownedHeroes.removeAt(2);  // two owned heroes: the kill recruits
+    eng::Ptr<MonterObject> foe = MonterObject::create();
+    foe->typeId = 4;
+    w->updateItem(foe.get());
+    ASSERT_TRUE(w->childByTag(BattleScene::kPopupMenuTag));
+    wait(0.6);
+    // The world-list button, beside the popup's stat list.
+    eng::Stage::get().tap({740, 360});
+    EXPECT_TRUE(w->childByTag(mapworld::kListTag));
+    for (int tag = BattleScene::kPopupMaskTag; tag <= BattleScene::kPopupMenuTag; ++tag)
+        EXPECT_FALSE(w->childByTag(tag)) << tag;
+    EXPECT_EQ(player().ownedHeroes.back()->id, 4) << "the recruit stays";
+}
+
 TEST_F(WorldSceneTest, TheSceneStaysDisabledUnderTheListWhenTheNewHeroPopupCloses) {
     mapworld* w = runningWorld(1);
     calm(w);

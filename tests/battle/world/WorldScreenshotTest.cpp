@@ -78,6 +78,7 @@ protected:
                 varied = c.r != first.r || c.g != first.g || c.b != first.b;
             }
         EXPECT_TRUE(varied) << name;
+        EXPECT_EQ(renderer->placeholdersDrawn(), 0) << name << ": frames without a picture (see the log)";
     }
 
     std::unique_ptr<eng::SdlWindow> window;
@@ -99,6 +100,8 @@ TEST_F(WorldScreenshot, AWorldBattleAndTheWorldListOverIt) {
     wait(0.1);
     save("world.png");
 
+    // Below the last world's level: its button and its stopped ring are drawn too.
+    player().currentData->lv = 6;
     w->menuAtkMapCallback(nullptr);
     ASSERT_TRUE(w->childByTag(mapworld::kListTag));
     wait(0.2);

@@ -92,7 +92,7 @@ TEST_F(TopUpGatewayTest, AChargedCardIsCreditedOnceAndSaved) {
     EXPECT_EQ(character().money, 3100);
     EXPECT_EQ(character().countnapvl, 3000);
     EXPECT_EQ(statusText(), "Nạp thẻ 50000VND thành công. Bạn nhận được 3000 xu");
-    EXPECT_EQ(saves, (std::vector<std::string>{"item", "hero", "data"}));
+    EXPECT_EQ(saveSets, (RecordingSaves::Sets{{"topup"}, {"topup", "item", "hero", "data"}}));
 
     auto requests = gateway->requests();
     ASSERT_EQ(requests.size(), 1u);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <sstream>
 #include <string>
 
 #include "Constants/Digest.h"
@@ -37,6 +39,29 @@ TEST_F(TopUpTest, OpensWithTheFirstCardTypeChosenAndTheGiftStripWhileNoTopUpCoun
     s = open();
     EXPECT_EQ(s->childByTag(opennapthe::kGiftHeadingTag), nullptr) << "no strip after a counted top-up";
     EXPECT_EQ(s->childByTag(opennapthe::kGiftCellTag), nullptr);
+}
+
+// The card values and their panel lie on the 800 x 480 screen, right of the card types.
+TEST_F(TopUpTest, TheCardValuesPanelIsOnScreen) {
+    opennapthe* s = open();
+    ASSERT_NE(s, nullptr);
+    auto inside = [](const eng::Rect& r) { return r.x >= 0 && r.y >= 0 && r.x + r.w <= 800 && r.y + r.h <= 480; };
+    eng::Node* panel = s->childByTag(opennapthe::kPanelTag);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(inside(panel->worldBoundingBox()));
+    int values = 0;
+    s->find([&](eng::Node* n) {
+        if (auto* l = dynamic_cast<eng::Label*>(n); l && !l->text().empty()) {
+            EXPECT_TRUE(inside(l->worldBoundingBox())) << l->text();
+            values += l->text().find("K=") != std::string::npos;
+        }
+        return false;
+    });
+    EXPECT_EQ(values, 6);
+    for (int t = 1; t <= 6; ++t) {
+        const eng::Rect item = s->typeItem(t)->worldBoundingBox();
+        EXPECT_LE(item.x + item.w, panel->worldBoundingBox().x) << t;
+    }
 }
 
 TEST_F(TopUpTest, TappingACardTypeSwitchesTheChoiceAndTheChosenOneIsInert) {
@@ -117,7 +142,7 @@ TEST_F(TopUpTest, WhileARequestRunsTheScreenWaitsAndNothingSecretIsLogged) {
     EXPECT_FALSE(s->enabled);
     EXPECT_FALSE(s->menu()->enabled());
     EXPECT_NE(s->childByTag(opennapthe::kSpinnerTag), nullptr);
-    EXPECT_EQ(statusText(), "t136");
+    EXPECT_EQ(statusText(), "t136 9001");  // the reference, for the player to quote
     EXPECT_EQ(s->status()->color(), kAmber);
 
     eng::Stage::get().keyReleased(6);
@@ -171,7 +196,9 @@ TEST_F(TopUpTest, AChargedCardCreditsOnceGrantsTheGiftAndSaves) {
     EXPECT_EQ(stack->count, 3);
     ASSERT_EQ(player().ownedHeroes.count(), 1);
     EXPECT_EQ(player().ownedHeroes.at(0)->id, 5);
-    EXPECT_EQ(saves, (std::vector<std::string>{"item", "hero", "data"}));
+    // The card's record before the send; then its clearing, the gift and the
+    // credit, all in one save.
+    EXPECT_EQ(saveSets, (RecordingSaves::Sets{{"topup"}, {"topup", "item", "hero", "data"}}));
 
     // A second card: credited, counted, but the gift is not given again.
     enter("12345", "67890");
@@ -182,6 +209,26 @@ TEST_F(TopUpTest, AChargedCardCreditsOnceGrantsTheGiftAndSaves) {
     EXPECT_EQ(character().countnapvl, 9200);
     EXPECT_EQ(player().ownedHeroes.count(), 1);
     EXPECT_EQ(saves.back(), "data");
+}
+
+// The first gift adds one to a stack the player already holds; a stack at the
+// top of the int range stays there.
+TEST_F(TopUpTest, TheFirstGiftOnAStackAtTheTopOfTheRangeKeepsItThere) {
+    FakeGateway& gateway = fakeGateway();
+    configure();
+    eng::Ptr<ItemObject> stack = ItemObject::create();
+    stack->id = 43;
+    stack->itid = 500;
+    stack->count = INT_MAX;
+    stack->indexbag = 0;
+    player().ownedItems.push(stack.get());
+    open();
+    enter("12345", "67890");
+    send();
+    gateway.answer(kCharged50k);
+    eng::Stage::get().advanceFrames(1);
+    EXPECT_EQ(character().countnapvl, 3000);  // the gift was given
+    EXPECT_EQ(stack->count, INT_MAX);
 }
 
 TEST_F(TopUpTest, SmallAndUnknownCardsAreNotCountedAndEarnNoGift) {
@@ -195,7 +242,7 @@ TEST_F(TopUpTest, SmallAndUnknownCardsAreNotCountedAndEarnNoGift) {
     EXPECT_EQ(character().money, 600);
     EXPECT_EQ(character().countnapvl, 0);
     EXPECT_NE(s->childByTag(opennapthe::kGiftHeadingTag), nullptr) << "the strip stays";
-    EXPECT_EQ(saves, std::vector<std::string>{"data"});
+    EXPECT_EQ(saveSets.back(), (std::vector<std::string>{"topup", "data"}));
 
     enter("12345", "67890");
     send();
@@ -261,6 +308,7 @@ TEST_F(TopUpTest, TheGiftWaitsForRoomInTheBagWithoutBlockingAnyCard) {
     EXPECT_EQ(s->giftCellsNeeded(), 4);
     EXPECT_EQ(s->freeBagCells(), 3);
     saves.clear();
+    saveSets.clear();
 
     struct Step {
         const char* card;
@@ -286,7 +334,9 @@ TEST_F(TopUpTest, TheGiftWaitsForRoomInTheBagWithoutBlockingAnyCard) {
         EXPECT_NE(s->childByTag(opennapthe::kGiftHeadingTag), nullptr) << "the strip stays";
     }
     EXPECT_NE(statusText().find("(!)Cần 4 ô trống trong túi đồ để nhận quà nạp lần đầu"), std::string::npos);
-    EXPECT_EQ(saves, (std::vector<std::string>{"data", "data", "data"}));
+    // Each card: its record before the send, then its answer with the credit.
+    const std::vector<std::string> sent = {"topup"}, answered = {"topup", "data"};
+    EXPECT_EQ(saveSets, (RecordingSaves::Sets{sent, answered, sent, answered, sent, answered}));
 
     // Opened again without room: only the status says so.
     control->removeModel(14);
@@ -307,7 +357,9 @@ TEST_F(TopUpTest, TheGiftWaitsForRoomInTheBagWithoutBlockingAnyCard) {
     EXPECT_EQ(player().ownedHeroes.front()->id, 5);
     EXPECT_FALSE(character().isgiftnap);
     EXPECT_EQ(s->childByTag(opennapthe::kGiftHeadingTag), nullptr);
+    // The gift and the end of its wait in one set: a kill never grants it twice.
     EXPECT_EQ(saves, (std::vector<std::string>{"item", "hero", "data"}));
+    EXPECT_EQ(saveSets.back(), (std::vector<std::string>{"item", "hero", "data"}));
 
     control->removeModel(14);
     eng::Stage::get().advanceFrames(1);
@@ -360,6 +412,66 @@ TEST_F(TopUpTest, CloseAndBackLeaveForTheCity) {
     eng::Stage::get().advanceFrames(1);
     EXPECT_EQ(screen(), nullptr);
     EXPECT_EQ(clicks(), again + 2) << "the Back key clicks, then the close does";
+}
+
+// A card is recorded before it leaves (never its PIN or whole serial), stays
+// recorded while no answer came, is shown at the next open, and an answer
+// clears exactly its own record in the save of what it credits.
+TEST_F(TopUpTest, ACardIsRecordedUntilTheGatewayAnswersIt) {
+    FakeGateway& gateway = fakeGateway();
+    configure();
+    const std::string file = dir + "/" + SaveFiles::topUpFile(0);
+    const auto recorded = [&] {
+        std::ifstream in(file);
+        std::ostringstream out;
+        out << in.rdbuf();
+        return out.str();
+    };
+    opennapthe* s = open();
+    eng::Stage::get().tapNode(s->typeItem(2));
+    enter("98&7=6 5", "SER1AL&x");
+    send();
+    ASSERT_EQ(gateway.requests.size(), 1u);
+    ASSERT_EQ(s->unanswered().size(), 1u);
+    EXPECT_EQ(s->unanswered()[0].ref, "9001");
+    EXPECT_EQ(s->unanswered()[0].cardType, 2);
+    EXPECT_EQ(s->unanswered()[0].sentAt, eng::clock().unixSeconds());
+    EXPECT_EQ(s->unanswered()[0].serialTail, "AL&x");
+    const std::string first = recorded();
+    EXPECT_NE(first.find("ref=\"9001\""), std::string::npos) << first;
+    for (const char* secret : {"98&amp;7=6 5", "98&7=6 5", "SER1AL"}) EXPECT_EQ(first.find(secret), std::string::npos) << first;
+
+    // No answer: the gateway may still have charged it.
+    gateway.fail(eng::HttpResponse::Result::TimedOut);
+    eng::Stage::get().advanceFrames(1);
+    EXPECT_FALSE(s->sending());
+    EXPECT_EQ(recorded(), first);
+
+    // The next open shows it; a second card, refused, clears only its own.
+    control->removeModel(14);
+    eng::Stage::get().advanceFrames(1);
+    s = open();
+    EXPECT_EQ(statusText(), "(!)Thẻ mã 9001 gửi lúc 2023-11-14 22:13 UTC chưa có kết quả: hãy liên hệ nhà cung cấp");
+    EXPECT_EQ(s->status()->color(), kRed);
+    enter("11112222", "33334444");
+    send();
+    ASSERT_EQ(s->unanswered().size(), 2u);
+    gateway.answer("-10|refused");
+    eng::Stage::get().advanceFrames(1);
+    ASSERT_EQ(s->unanswered().size(), 1u);
+    EXPECT_EQ(s->unanswered()[0].ref, "9001");
+    EXPECT_EQ(SaveFiles::readTopUps(0).size(), 1u);
+
+    // A card that cannot be recorded is not sent.
+    savesFail = true;
+    control->closeDialog();
+    enter("55556666", "77778888");
+    send();
+    EXPECT_EQ(gateway.requests.size(), 2u);
+    EXPECT_FALSE(s->sending());
+    EXPECT_TRUE(s->enabled);
+    EXPECT_EQ(s->unanswered().size(), 1u);
+    EXPECT_EQ(statusText(), "(!)Chưa gửi: không lưu được thông tin thẻ");
 }
 
 }  // namespace

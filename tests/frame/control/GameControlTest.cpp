@@ -193,7 +193,7 @@ TEST_F(ControlTest, SoundPlaysOnlyWhileOn) {
 TEST_F(ControlTest, DestructionSavesALoadedCharacter) {
     struct Case { bool loaded; std::vector<std::string> saved; };
     const Case cases[] = {
-        {true, {"data", "hero", "item", "level", "quest"}},
+        {true, {"data", "hero", "item", "level", "quest", "world"}},
         {false, {}},
     };
     for (const Case& c : cases) {

@@ -1,5 +1,6 @@
 #include <array>
 #include <climits>
+#include <map>
 #include <sstream>
 
 #include "frame/PersistFixture.h"
@@ -149,26 +150,51 @@ TEST_F(GameStartTest, ASecondStartReadsBackWhatWasSaved) {
     EXPECT_EQ(player().itemCatalogue.count(), itemCount);
 }
 
-TEST_F(GameStartTest, AHeroFileWithoutRowsStartsANewCharacter) {
-    writeSave(SaveFiles::heroFile(1), "<?xml version=\"1.0\"?>\n<at />\n");
+// A started character whose file is lost or has lost its rows is refused and
+// keeps every file: it never gets the starting set again over its progress
+// (the main hero's experience written back as 0, two starting heroes).
+TEST_F(GameStartTest, AStartedCharacterMissingAFileIsRefusedAndKeepsItsFiles) {
     ASSERT_EQ(startSlot(1), GameStart::Result::Started);
-    ASSERT_EQ(player().ownedHeroes.count(), 2);
-    EXPECT_EQ(player().ownedHeroes.atInt(0)->id, 10);
-    EXPECT_EQ(player().ownedHeroes.atInt(1)->id, 1);
-    EXPECT_EQ(rowCount(parse(SaveFiles::heroFile(1)), "at"), 2);
-}
-
-TEST_F(GameStartTest, AMissingItemFileGivesTheStartingBagAgainAndKeepsTheHeroes) {
-    ASSERT_EQ(startSlot(1), GameStart::Result::Started);
-    for (HeroObject* h : player().ownedHeroes) h->count = 0;  // not kept in the file
-    const auto heroes = describeAll(player().ownedHeroes);
-    std::filesystem::remove(path(SaveFiles::itemFile(1)));
+    player().ownedHeroes.front()->exp = 77;
+    player().currentData->setName("Alpha");
+    control->saveHero(player().ownedHeroes);
+    control->saveData(player().characters);
     player().gameLoaded = false;
+    std::map<std::string, std::string> played;
+    for (const std::string& f : savedFiles()) played[f] = readSave(f);
+
+    const std::string files[] = {SaveFiles::heroFile(1), SaveFiles::itemFile(1), SaveFiles::questFile(1),
+                                 SaveFiles::levelFile(1), SaveFiles::worldFile(1)};
+    for (const std::string& f : files) {
+        const bool bag = f == SaveFiles::itemFile(1);  // an empty bag is a sound file
+        const char* root = f == SaveFiles::levelFile(1) ? "<atlv />" : "<at />";
+        for (const char* damage : {"missing", "without rows"}) {
+            SCOPED_TRACE(f + " " + damage);
+            for (const auto& [name, bytes] : played) writeSave(name, bytes);
+            if (std::string(damage) == "missing") std::filesystem::remove(path(f));
+            else writeSave(f, root);
+            std::map<std::string, std::string> before;
+            for (const std::string& name : savedFiles()) before[name] = readSave(name);
+            boot();
+            const GameStart::Result r = startSlot(1);
+            if (bag && std::string(damage) != "missing") {
+                EXPECT_EQ(r, GameStart::Result::Started);
+                EXPECT_TRUE(player().ownedItems.empty());
+                player().gameLoaded = false;
+                continue;
+            }
+            EXPECT_EQ(r, GameStart::Result::DamagedSave);
+            EXPECT_FALSE(player().gameLoaded);
+            std::map<std::string, std::string> after;
+            for (const std::string& name : savedFiles()) after[name] = readSave(name);
+            EXPECT_EQ(after, before);
+        }
+    }
+    for (const auto& [name, bytes] : played) writeSave(name, bytes);
     boot();
     ASSERT_EQ(startSlot(1), GameStart::Result::Started);
-    EXPECT_EQ(describeAll(player().ownedHeroes), heroes);
-    EXPECT_EQ(player().ownedItems.count(), 13);
-    EXPECT_EQ(rowCount(parse(SaveFiles::itemFile(1)), "at"), 13);
+    ASSERT_EQ(player().ownedHeroes.count(), 2);
+    EXPECT_EQ(player().ownedHeroes.front()->exp, 77);
 }
 
 // Too short a catalogue refuses a new character and writes nothing; a

@@ -1,6 +1,11 @@
+#include <algorithm>
 #include <functional>
+#include <map>
+#include <sstream>
 
 #include "frame/PersistFixture.h"
+#include "frame/save/ValueRanges.h"
+#include "ranking/RankClass.h"
 
 namespace {
 
@@ -272,25 +277,28 @@ TEST_F(SaveFilesTest, MissingAttributesReadAsDefaultsAndLongTextsAreCut) {
     EXPECT_EQ(player().characters.atInt(0)->name, std::string(29, 'x'));
     EXPECT_EQ(player().characters.atInt(1)->name, std::string(28, 'a'));
     DataObject* blank = player().characters.atInt(2);
-    EXPECT_EQ(blank->id, 0);
+    EXPECT_EQ(blank->id, 1);  // a class is 1..3: the missing one reads as the lowest
     EXPECT_EQ(blank->name, "");
     EXPECT_FALSE(blank->isgiftnap);
     EXPECT_EQ(blank->timerank, 0u);
-    EXPECT_EQ(blank->role, "role_049");
+    EXPECT_EQ(blank->role, "role_046");
 
     player().currentData = player().characters.atInt(0);
     writeSave(SaveFiles::heroFile(1), "<at><a id='3' hoid='17'/></at>");
     writeSave(SaveFiles::levelFile(1), "<atlv><a id='1' name='" + std::string(50, 'L') + "'/></atlv>");
+    writeSave(SaveFiles::itemFile(1), "<at/>");
+    writeSave(SaveFiles::questFile(1), "<at><a id='1'/></at>");
+    writeSave(SaveFiles::worldFile(1), "<at><a id='0'/></at>");
     ASSERT_EQ(GameStart::start(player(), *control, *ranking), GameStart::Result::Started);
     HeroObject* h = player().ownedHeroes.front();
     ASSERT_NE(h, nullptr);
     EXPECT_EQ(h->id, 3);
     EXPECT_EQ(h->hoid, 17);
-    EXPECT_EQ(h->lv, 0);
+    EXPECT_EQ(h->lv, 1);  // levels start at 1
     EXPECT_EQ(h->count, 0);
     EXPECT_EQ(h->timerice, 0u);
     EXPECT_EQ(player().levels.front()->name, std::string(39, 'L'));
-    EXPECT_EQ(player().levels.front()->mid, 0);
+    EXPECT_EQ(player().levels.front()->mid, 1);  // the first attack point is always open
 }
 
 TEST_F(SaveFilesTest, NamesAreReadInTheLanguageOfTheMoment) {
@@ -346,17 +354,19 @@ TEST_F(SaveFilesTest, BrokenFilesAreKeptAsTheyAre) {
     }
 }
 
-// A save killed between writing the temporary file and renaming it leaves
-// the previous save whole, and the next save replaces the leftover.
+// A save killed while writing its staged files, before it was committed,
+// leaves the previous save whole, and the next start drops the leftovers.
 TEST_F(SaveFilesTest, AnInterruptedSaveLeavesThePreviousOneLoadable) {
     ASSERT_EQ(startSlot(3), GameStart::Result::Started);
     const int mainHoid = player().ownedHeroes.front()->hoid;
     const std::string heroes = SaveFiles::heroFile(3);
     player().gameLoaded = false;  // the process dies: no saves on the way out
-    writeSave(heroes + ".tmp", "<at><a id='1' hoid='");
-    writeSave(kSlot + ".tmp", "<at><a id=");
+    writeSave(heroes + SaveTransaction::kStagedSuffix, "<at><a id='1' hoid='");
+    writeSave(kSlot + SaveTransaction::kStagedSuffix, "<at><a id=");
 
     boot();
+    EXPECT_FALSE(exists(heroes + SaveTransaction::kStagedSuffix));
+    EXPECT_FALSE(exists(kSlot + SaveTransaction::kStagedSuffix));
     EXPECT_EQ(player().characters.count(), 3);
     ASSERT_EQ(startSlot(3), GameStart::Result::Started);
     ASSERT_EQ(player().ownedHeroes.count(), 2);
@@ -364,9 +374,120 @@ TEST_F(SaveFilesTest, AnInterruptedSaveLeavesThePreviousOneLoadable) {
 
     control->saveHero(player().ownedHeroes);
     control->saveData(player().characters);
-    EXPECT_FALSE(exists(heroes + ".tmp"));
-    EXPECT_FALSE(exists(kSlot + ".tmp"));
+    EXPECT_FALSE(exists(heroes + SaveTransaction::kStagedSuffix));
+    EXPECT_FALSE(exists(kSlot + SaveTransaction::kStagedSuffix));
     EXPECT_EQ(parse(heroes).child("at").child("a").attribute("hoid").as_int(), mainHoid);
+}
+
+// Numbers of a damaged file, a hand edit or an edited catalogue reach the game
+// only inside their field's range: the rules and gauges never see them.
+TEST_F(SaveFilesTest, NumbersOutOfRangeAreBroughtIntoRangeAtLoad) {
+    using namespace valueranges;
+    ASSERT_EQ(startSlot(1), GameStart::Result::Started);
+    player().currentData->setName("Alpha");
+    control->saveData(player().characters);
+    player().gameLoaded = false;
+    std::map<std::string, std::string> played;
+    for (const std::string& f : savedFiles()) played[f] = readSave(f);
+
+    PlayerClass* p = nullptr;
+    auto first = [&p](auto& list) { return list.front(); };
+    int rowId = 0;  // of the damaged row
+    auto rankType = [&] {
+        for (RankObject* e : p->rankEntries)
+            if (e->id == rowId) return e->type;
+        return 0;
+    };
+    struct Case {
+        std::string file;  // a save file, or a shipped one when it has no leading backslash
+        const char* key;
+        const char* raw;
+        std::function<int()> read;
+        int expected;
+    };
+    const Case cases[] = {
+        {kSlot, "gold", "-5", [&] { return p->currentData->gold; }, 0},
+        {kSlot, "money", "2147483647", [&] { return p->currentData->money; }, kLarge},
+        {kSlot, "vip1", "99", [&] { return p->currentData->vip1; }, kVipLevels},
+        {kSlot, "upc1", "-2147483648", [&] { return p->currentData->upc1; }, 0},
+        {kSlot, "countnapvl", "99999999999", [&] { return p->currentData->countnapvl; }, kTopUps},
+        {SaveFiles::heroFile(1), "lv", "0", [&] { return first(p->ownedHeroes)->lv; }, 1},
+        {SaveFiles::heroFile(1), "upc3", "2147483647", [&] { return first(p->ownedHeroes)->upc3; }, kStat},
+        {SaveFiles::heroFile(1), "status", "99", [&] { return first(p->ownedHeroes)->status; }, kGuardPosts},
+        {SaveFiles::itemFile(1), "count", "0", [&] { return first(p->ownedItems)->count; }, 1},
+        {SaveFiles::itemFile(1), "indexbag", "77", [&] { return first(p->ownedItems)->indexbag; }, kBagCells - 1},
+        {SaveFiles::itemFile(1), "addition", "2147483647", [&] { return first(p->ownedItems)->addition; }, kPlus},
+        {SaveFiles::itemFile(1), "hoid", "-2147483648", [&] { return first(p->ownedItems)->hoid; }, -1},
+        {SaveFiles::levelFile(1), "mid", "-3", [&] { return first(p->levels)->mid; }, 1},
+        {SaveFiles::questFile(1), "itc1", "2147483647", [&] { return first(p->quests)->itc1; }, kLarge},
+        {SaveFiles::worldFile(1), "type", "7", [&] { return first(p->worlds)->type; }, 3},  // still a star
+        {RankClass::kRankFile, "type", "-2147483648", [&] { return rankType(); }, 1},
+        {"zendrahero.xml", "type", "9", [&] { return first(p->heroCatalogue)->type; }, 5},
+        {"zendraitem.xml", "star", "2147483647", [&] { return first(p->itemCatalogue)->star; }, 99},
+        {"zendraskill.xml", "mana", "500", [&] { return first(p->skillCatalogue)->mana; }, 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file + " " + c.key + "=" + c.raw);
+        for (const auto& [name, bytes] : played) writeSave(name, bytes);
+        const bool shipped = c.file[0] != '\\';
+        pugi::xml_document doc;
+        if (shipped) doc.load_file((std::string(ZENDRA_ASSETS) + "/" + c.file).c_str());
+        else doc = parse(c.file);
+        pugi::xml_node r = doc.first_child().child("a");
+        ASSERT_TRUE(r);
+        rowId = r.attribute("id").as_int();
+        if (!r.attribute(c.key)) r.append_attribute(c.key);
+        r.attribute(c.key).set_value(c.raw);
+        std::ostringstream out;
+        doc.save(out);
+        if (shipped) shipFile(c.file, out.str());
+        else writeSave(c.file, out.str());
+        boot();
+        ASSERT_EQ(startSlot(1), GameStart::Result::Started);
+        p = &player();
+        EXPECT_EQ(c.read(), c.expected);
+        player().gameLoaded = false;
+        if (shipped) {
+            std::filesystem::remove_all(assetDir);
+            assetDir.clear();
+            eng::Stage::get().files().setAssetRoots({ZENDRA_ASSETS});
+        }
+    }
+}
+
+// A hero file with heroes of no instance id, or of one an earlier hero has,
+// gives them new ones above the highest: what they wear can be counted.
+TEST_F(SaveFilesTest, HeroesWithoutAnInstanceIdOfTheirOwnGetOneAtLoad) {
+    ASSERT_EQ(startSlot(1), GameStart::Result::Started);
+    player().gameLoaded = false;
+    writeSave(SaveFiles::heroFile(1), "<at><a id='10' hoid='40'/><a id='1' hoid='0'/><a id='2' hoid='40'/>"
+                                      "<a id='3' hoid='-7'/><a id='4' hoid='12'/></at>");
+    boot();
+    ASSERT_EQ(startSlot(1), GameStart::Result::Started);
+    std::vector<int> hoids;
+    for (HeroObject* h : player().ownedHeroes) hoids.push_back(h->hoid);
+    EXPECT_EQ(hoids, (std::vector<int>{40, 41, 42, 43, 12}));
+}
+
+// Quick-slots saved naming an item the character no longer owns (a sale in
+// an older game left them) come back empty; those naming owned items stay.
+TEST_F(SaveFilesTest, QuickSlotsNamingNoOwnedItemAreEmptiedAtLoad) {
+    ASSERT_EQ(startSlot(1), GameStart::Result::Started);
+    const int potion = player().ownedItems.atInt(8)->itid;
+    int gone = 1;
+    for (ItemObject* it : player().ownedItems) gone = std::max(gone, it->itid + 1);
+    player().currentData->it1 = potion;
+    player().currentData->it2 = gone;
+    player().currentData->it4 = gone;
+    control->saveData(player().characters);
+    player().gameLoaded = false;
+    boot();
+    ASSERT_EQ(startSlot(1), GameStart::Result::Started);
+    const DataObject& d = *player().currentData;
+    EXPECT_EQ(d.it1, potion);
+    EXPECT_EQ(d.it2, 0);
+    EXPECT_EQ(d.it3, 0);
+    EXPECT_EQ(d.it4, 0);
 }
 
 }  // namespace

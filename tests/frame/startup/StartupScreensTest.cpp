@@ -6,6 +6,7 @@
 #include "frame/StartupFixture.h"
 #include "engine/Armature.h"
 #include "frame/startup/LangClass.h"
+#include "frame/widgets/PopupPanel.h"
 #include "frame/widgets/RuneClass.h"
 #include "frame/startup/createchar.h"
 #include "frame/startup/loading.h"
@@ -62,6 +63,18 @@ TEST_P(FirstRunTest, ChooserThenStepsThenTitleThenSlotThreeStarts) {
     ASSERT_NE(chooser, nullptr);
     EXPECT_EQ(chooser->localZ(), LangClass::kZOrder);
     EXPECT_EQ(chooser->closeButton(), nullptr);
+    // Its title, spelt right, fits the face of its plate (x 16 to 188 of 204).
+    {
+        eng::Node* plate = chooser->childByTag(LangClass::kPanelTag)->childByTag(popup::kTitlePlateTag);
+        ASSERT_NE(plate, nullptr);
+        auto* title = dynamic_cast<eng::Label*>(plate->childByTag(popup::kTitleLabelTag));
+        ASSERT_NE(title, nullptr);
+        EXPECT_EQ(title->text(), "Ngôn ngữ-Language");
+        const eng::Rect face = plate->worldBoundingBox(), text = title->worldBoundingBox();
+        const float k = face.w / 204;  // the window's scale
+        EXPECT_GE(text.x, face.x + 16 * k);
+        EXPECT_LE(text.x + text.w, face.x + 188 * k);
+    }
     EXPECT_TRUE(soundStored());
     EXPECT_TRUE(storedSound());
     EXPECT_FALSE(eng::settings().has(SaveFiles::kLanguageKey));
@@ -233,8 +246,9 @@ TEST_F(StartupTest, LoadingIgnoresTouchesAndBack) {
 // the start button while nothing is chosen, are disabled.
 TEST_F(StartupTest, ShortSaveSlotFileDisablesMissingSlots) {
     const std::string head = "<?xml version=\"1.0\"?>\n<at>\n";
-    const std::string row1 = "\t<a id=\"1\" name=\"Alpha\" lv=\"4\" vip1=\"2\" hoa=\"0\" countnapvl=\"0\" />\n";
-    const std::string row2 = "\t<a id=\"2\" name=\"Beta\" lv=\"2\" vip1=\"0\" hoa=\"0\" countnapvl=\"0\" />\n";
+    // Unnamed slots without files: new characters.
+    const std::string row1 = "\t<a id=\"1\" name=\"\" lv=\"4\" vip1=\"2\" hoa=\"0\" countnapvl=\"0\" />\n";
+    const std::string row2 = "\t<a id=\"2\" name=\"\" lv=\"2\" vip1=\"0\" hoa=\"0\" countnapvl=\"0\" />\n";
     struct Case {
         std::string rows;
         int count;
@@ -260,28 +274,74 @@ TEST_F(StartupTest, ShortSaveSlotFileDisablesMissingSlots) {
     }
 }
 
-// A refused start (the character's hero file cannot be read) loads nothing,
-// writes nothing and leaves the save-slot screen usable.
-TEST_F(StartupTest, RefusedStartLeavesTheSlotScreenUsable) {
-    const std::string broken = "<at><a id=\"1\" hoid=";
-    writeFile(SaveFiles::heroFile(1), broken);
-    launchToTitle();
-    tap(500, 180);
-    auto* slots = dynamic_cast<createchar*>(screen(2));
-    ASSERT_NE(slots, nullptr);
-    tap(400, 100);  // start slot 1
-    EXPECT_EQ(screen(2), slots);
-    EXPECT_EQ(control->currentModel, 2);
-    EXPECT_FALSE(player().gameLoaded);
-    EXPECT_TRUE(slots->enabled);
-    EXPECT_FALSE(writable(SaveFiles::itemFile(1)));
-    std::ifstream in(dir + SaveFiles::heroFile(1), std::ios::binary);
-    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), broken);
+// A refused start (a file of the character cannot be read, is missing or has
+// lost its rows) loads nothing, writes nothing, says so in the player's
+// language and leaves the save-slot screen usable once the message is closed.
+TEST_F(StartupTest, RefusedStartSaysWhyAndLeavesTheSlotScreenUsable) {
+    const std::string slots3 = "<at><a id=\"1\" name=\"Alpha\" lv=\"7\" exp=\"90\"/><a id=\"2\"/><a id=\"3\"/></at>";
+    const std::string rows = "<at><a id=\"1\"/></at>";
+    struct Case {
+        const char* what;
+        int language;
+        std::vector<std::pair<std::string, std::string>> files;  // written before the launch
+        const char* message;
+    };
+    const std::string heroes = SaveFiles::heroFile(1);
+    const std::string whole[][2] = {{SaveFiles::itemFile(1), "<at/>"},
+                                    {SaveFiles::questFile(1), rows},
+                                    {SaveFiles::levelFile(1), "<atlv><a id=\"1\"/></atlv>"},
+                                    {SaveFiles::worldFile(1), rows}};
+    auto with = [&](std::vector<std::pair<std::string, std::string>> files, const std::string& skip) {
+        for (const auto& w : whole)
+            if (w[0] != skip) files.emplace_back(w[0], w[1]);
+        return files;
+    };
+    const char* en = "This character's save files are missing or damaged";
+    const char* vi = "Dữ liệu của nhân vật này bị thiếu hoặc hỏng";
+    const std::vector<Case> cases = {
+        {"unparsable hero file", 1, with({{heroes, "<at><a id=\"1\" hoid="}}, ""), en},
+        {"hero file without rows", 2, with({{heroes, "<at />"}}, ""), vi},
+        {"missing item file", 1, with({{heroes, rows}}, SaveFiles::itemFile(1)), en},
+        {"missing level file", 1, with({{heroes, rows}}, SaveFiles::levelFile(1)), en},
+        {"named slot without files", 1, {}, en},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const std::string& f : {heroes, SaveFiles::itemFile(1), SaveFiles::questFile(1),
+                                     SaveFiles::levelFile(1), SaveFiles::worldFile(1)})
+            std::filesystem::remove(dir + f);
+        writeFile(SaveFiles::kSlotFile, slots3);
+        for (const auto& [name, text] : c.files) writeFile(name, text);
+        launchToTitle(c.language);
+        tap(500, 180);
+        auto* slots = dynamic_cast<createchar*>(screen(2));
+        ASSERT_NE(slots, nullptr);
+        tap(400, 100);  // start slot 1
+        EXPECT_EQ(screen(2), slots);
+        EXPECT_EQ(control->currentModel, 2);
+        EXPECT_FALSE(player().gameLoaded);
+        auto* box = control->childByTag(100);
+        ASSERT_NE(box, nullptr) << "the message dialog";
+        EXPECT_NE(box->dump().find(c.message), std::string::npos) << box->dump();
+        for (const auto& [name, text] : c.files) {
+            std::ifstream in(dir + name, std::ios::binary);
+            EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), text) << name;
+        }
+        if (c.files.empty()) {
+            EXPECT_FALSE(writable(heroes));
+        }
+        wait(0.2);
+        back();  // closes the message
+        wait(0.2);
+        EXPECT_EQ(control->childByTag(100), nullptr);
+        EXPECT_TRUE(slots->enabled);
 
-    tap(55, 240);   // slot 2 starts
-    tap(400, 100);
-    EXPECT_EQ(control->currentModel, 3);
-    EXPECT_TRUE(player().gameLoaded);
+        tap(55, 240);  // slot 2, a new character, starts
+        tap(400, 100);
+        EXPECT_EQ(control->currentModel, 3);
+        EXPECT_TRUE(player().gameLoaded);
+        player().gameLoaded = false;
+    }
 }
 
 // The name list keeps every name whole whatever the line ends; its last line is not a name.

@@ -213,6 +213,31 @@ TEST_F(ListAppTest, ButtonLabelAndDisabledImage) {
     EXPECT_EQ(texts.answers.size(), 1u);
 }
 
+// A caption longer than the 120-wide small button ("Nhận thưởng" on the quest
+// rows) is narrowed to its face; a short one keeps the 0.8 scale.
+TEST_F(ListAppTest, ALongButtonCaptionIsNarrowedToTheButtonsFace) {
+    struct Texts : AnswerRecorder {
+        std::string getText(int id) override { return id == 1 ? "OK" : "Nhận thưởng Nhận thưởng"; }
+    } texts;
+    for (int id : {1, 2}) {
+        SCOPED_TRACE(id);
+        eng::Ptr<AppObject> cell = AppObject::create();
+        cell->setDelegate(&texts, 4);
+        cell->addButton("btsmall.png", "btsmall_dis.png", id, 200, 200, true);
+        root->addChild(cell);
+        auto* label = dynamic_cast<eng::Label*>(cell->button->childByTag(0));
+        ASSERT_NE(label, nullptr);
+        const eng::Rect face = cell->button->worldBoundingBox(), text = label->worldBoundingBox();
+        EXPECT_GE(text.x, face.x + 11);
+        EXPECT_LE(text.x + text.w, face.x + face.w - 11);
+        if (id == 1) {
+            EXPECT_FLOAT_EQ(label->scaleX(), 0.8f);
+        } else {
+            EXPECT_LT(label->scaleX(), 0.8f);
+        }
+    }
+}
+
 TEST_F(ListAppTest, ControlObjectReportsItselfAndSwapsFrames) {
     std::vector<ControlObject*> pressed;
     eng::Ptr<ControlObject> slot = ControlObject::create();

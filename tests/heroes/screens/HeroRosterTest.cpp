@@ -269,7 +269,8 @@ TEST_F(HeroRosterTest, SellingAStackSellsOnePieceAndSellingAWornPieceTakesItOff)
     EXPECT_FALSE(owned(boots));
     EXPECT_EQ(shownItid(bag(r), 0), 0);
     EXPECT_EQ(main->lc, 260);
-    EXPECT_EQ(saves, std::vector<std::string>{});  // the roster saves nothing itself
+    // Each of the five sales is saved whole at once.
+    EXPECT_EQ(saveSets, RecordingSaves::Sets(5, RecordingSaves::whole()));
 }
 
 TEST_F(HeroRosterTest, PanelImprovementsAddFiveToThePowerAndCompleteTheirQuests) {
@@ -448,7 +449,7 @@ TEST_F(HeroRosterTest, TapsReachTheListTheSlotsAndTheTabs) {
 }
 
 // A hero whose hoid is 0 wears nothing: items that are not worn also carry 0.
-TEST_F(HeroRosterTest, AHeroWithoutAnInstanceIdWearsNothing) {
+TEST_F(HeroRosterTest, AHeroWithoutAnInstanceIdWearsNothingAndPutsNothingOn) {
     scout->hoid = 0;
     herolist* r = openRoster();
     ASSERT_TRUE(r);
@@ -456,6 +457,38 @@ TEST_F(HeroRosterTest, AHeroWithoutAnInstanceIdWearsNothing) {
     ASSERT_EQ(r->currentHero(), scout);
     for (int s = 1; s <= 6; ++s) EXPECT_FALSE(r->slot(s)->enabled()) << s;
     EXPECT_FALSE(r->wearsItems(*scout));
+
+    // Putting a piece on it is refused: the piece stays in its cell, not lost
+    // between the hero and the bag.
+    r->bagItem()->activate();
+    const int cell = blade->indexbag;
+    const int upc1 = scout->upc1;
+    bagAction(r, blade);
+    EXPECT_LT(blade->hoid, 1);
+    EXPECT_EQ(blade->indexbag, cell);
+    EXPECT_EQ(shownItid(bag(r), cell), blade->itid);
+    EXPECT_EQ(scout->upc1, upc1);
+}
+
+// Selling the last piece of a stack that sits in quick-slots empties those
+// slots: a later item given the same itid must not turn up in the bar.
+TEST_F(HeroRosterTest, SellingTheLastPieceOfASlottedStackEmptiesItsQuickSlots) {
+    data().it1 = sword->itid;
+    data().it2 = potions->itid;
+    data().it4 = potions->itid;
+    herolist* r = openRoster();
+    ASSERT_TRUE(r);
+    r->bagItem()->activate();
+    for (int left = potions->count; left > 0; --left) {
+        EXPECT_EQ(data().it2, potions->itid) << "still " << left;
+        r->actionDelegate(herolist::kItemCode, potions->itid);
+        popup(r)->sellButton->activate();
+        closeMessages();
+    }
+    EXPECT_EQ(data().it1, sword->itid);
+    EXPECT_EQ(data().it2, 0);
+    EXPECT_EQ(data().it3, 0);
+    EXPECT_EQ(data().it4, 0);
 }
 
 TEST_F(HeroRosterTest, TheBackKeyClosesToTheCityOnlyOnceTheMaskHasFadedAndWhileEnabled) {

@@ -46,7 +46,7 @@ TEST_F(HeroScreensWindowTest, TheSummoningScreenCountingDownAndRevealingAHero) {
     random->push(0.5f);
     summon->goldButton()->activate();
     ASSERT_TRUE(summon->revealing());
-    control->removeChildByTag(GameControl::kNoticeTag, true);
+    ASSERT_FALSE(control->childByTag(GameControl::kNoticeTag)) << "the quest notice waits for the reveal's end";
     shoot("summon-reveal.png");
 }
 
