@@ -151,10 +151,16 @@ private:
 static void BM_BattleFrameAtTheCaps(benchmark::State& state) {
     BenchBattle battle;
     battle.team(6, 9, 1, 1000000000, 1);
-    battle.mainHero()->upc3 = 1000000000;
-    battle.mainHero()->upc1 = 1;
+    // Every hero, the guards too, with a billion HP and a hit of one.
+    for (int i = 0; i < battle.player().ownedHeroes.count(); ++i) {
+        battle.player().ownedHeroes.atInt(i)->upc3 = 1000000000;
+        battle.player().ownedHeroes.atInt(i)->upc1 = 1;
+    }
     play* b = battle.open();
-    if (!b || b->battlefield->foeUnits.count() != 9 || b->battlefield->heroUnits.count() != 7) {
+    auto atTheCaps = [b] {
+        return b && b->battlefield->foeUnits.count() == 9 && b->battlefield->heroUnits.count() == 7;
+    };
+    if (!atTheCaps()) {
         state.SkipWithError("the battle did not reach the caps");
         return;
     }
@@ -168,8 +174,11 @@ static void BM_BattleFrameAtTheCaps(benchmark::State& state) {
             b->addFire(0, 1, 1, {-500, -500}, 0, false, false, 1 << 30, 0, false, false, false);
         stage.advance(1.0 / 60.0);
     }
+    if (!atTheCaps()) state.SkipWithError("the battle left the caps during the run");
     state.counters["shots"] =
         static_cast<double>(b->battleState->playerShots.count() + b->battleState->foeShots.count());
+    state.counters["units"] =
+        static_cast<double>(b->battlefield->foeUnits.count() + b->battlefield->heroUnits.count());
 }
 BENCHMARK(BM_BattleFrameAtTheCaps)->Unit(benchmark::kMicrosecond);
 

@@ -31,6 +31,7 @@ void Node::addChild(Node* child, int z, int tag) {
     child->arrival_ = ++g_arrival;
     child->parent_ = this;
     children_.push_back(keep);
+    drawOrderStale_ = true;
     if (running_) child->setRunningTree(true);
 }
 
@@ -49,6 +50,7 @@ void Node::removeChild(Node* child, bool doCleanup) {
         if (doCleanup) child->cleanup();
         child->parent_ = nullptr;
         children_.erase(children_.begin() + static_cast<std::ptrdiff_t>(i));
+        drawOrderStale_ = true;
         return;
     }
 }
@@ -58,6 +60,8 @@ void Node::removeChildByTag(int tag, bool doCleanup) { removeChild(childByTag(ta
 void Node::removeAllChildren(bool doCleanup) {
     std::vector<Ptr<Node>> old;
     old.swap(children_);
+    drawOrder_.clear();
+    drawOrderStale_ = false;
     for (auto& c : old) {
         if (c->running_) c->setRunningTree(false);
         if (doCleanup) c->cleanup();
@@ -69,15 +73,26 @@ void Node::removeFromParent(bool doCleanup) {
     if (parent_) parent_->removeChild(this, doCleanup);
 }
 
-std::vector<Node*> Node::sortedChildren() const {
-    std::vector<Node*> out;
-    out.reserve(children_.size());
-    for (auto& c : children_) out.push_back(c.get());
-    std::stable_sort(out.begin(), out.end(), [](Node* a, Node* b) {
-        if (a->z_ != b->z_) return a->z_ < b->z_;
-        return a->arrival_ < b->arrival_;
-    });
-    return out;
+void Node::setLocalZ(int z) {
+    if (z == z_) return;
+    z_ = z;
+    if (parent_) parent_->drawOrderStale_ = true;
+}
+
+std::vector<Node*> Node::sortedChildren() const { return drawOrder(); }
+
+const std::vector<Node*>& Node::drawOrder() const {
+    if (drawOrderStale_) {
+        drawOrder_.clear();
+        for (auto& c : children_) drawOrder_.push_back(c.get());
+        // Arrival numbers are unique, so a plain sort is stable here.
+        std::sort(drawOrder_.begin(), drawOrder_.end(), [](Node* a, Node* b) {
+            if (a->z_ != b->z_) return a->z_ < b->z_;
+            return a->arrival_ < b->arrival_;
+        });
+        drawOrderStale_ = false;
+    }
+    return drawOrder_;
 }
 
 Affine Node::localTransform() const {

@@ -41,12 +41,15 @@ public:
     Node* parent() const { return parent_; }
     const std::vector<Ptr<Node>>& children() const { return children_; }  // order of adding
     std::vector<Node*> sortedChildren() const;  // draw order: z, then order of adding
+    // The same order, kept between calls and sorted again only after a child
+    // was added or removed or changed its z. Valid until the children change.
+    const std::vector<Node*>& drawOrder() const;
     int childCount() const { return static_cast<int>(children_.size()); }
 
     int tag() const { return tag_; }
     void setTag(int t) { tag_ = t; }
     int localZ() const { return z_; }
-    void setLocalZ(int z) { z_ = z; }
+    void setLocalZ(int z);
 
     // ---- geometry ----------------------------------------------------------
     Vec2 position() const { return position_; }
@@ -149,6 +152,8 @@ private:
 
     Node* parent_ = nullptr;
     std::vector<Ptr<Node>> children_;
+    mutable std::vector<Node*> drawOrder_;
+    mutable bool drawOrderStale_ = false;
     int tag_ = kNoTag;
     int z_ = 0;
     unsigned arrival_ = 0;

@@ -58,7 +58,10 @@ bool savePng(const Image& img, const std::string& path) {
 }
 
 // ---- renderer --------------------------------------------------------------------
-SdlRenderer::SdlRenderer(SdlWindow& window) : r_(window.sdlRenderer()) { addDrawer(tileMapDrawer()); }
+SdlRenderer::SdlRenderer(SdlWindow& window) : r_(window.sdlRenderer()) {
+    scaleOnce_ = window.softwareRenderer();
+    addDrawer(tileMapDrawer());
+}
 
 SdlRenderer::~SdlRenderer() {
     for (auto& [k, p] : pages_)
@@ -68,6 +71,7 @@ SdlRenderer::~SdlRenderer() {
     for (auto& [k, m] : masks_)
         if (m) SDL_DestroyTexture(m);
     for (SDL_Texture* t : scratch_) SDL_DestroyTexture(t);
+    for (Scaled& e : scaledOrder_) SDL_DestroyTexture(e.tex);
     if (frame_) SDL_DestroyTexture(frame_);
 }
 
@@ -118,7 +122,7 @@ void signNode(Node& n, const Affine& parent, Signature& sig) {
         sig.add(c->inverted());
         sig.add(c->alphaThreshold());
     }
-    for (Node* k : n.sortedChildren()) signNode(*k, world, sig);
+    for (Node* k : n.drawOrder()) signNode(*k, world, sig);
 }
 }  // namespace
 
@@ -172,8 +176,9 @@ void SdlRenderer::drawScene(Scene* scene) {
         frameH_ = oh;
     }
     scratchUsed_ = 0;
+    ++frameNumber_;
     SDL_SetRenderTarget(r_, frame_);
-    SDL_RenderSetClipRect(r_, nullptr);
+    applyClip(nullptr);
     SDL_SetRenderDrawColor(r_, clear_.r, clear_.g, clear_.b, 255);
     SDL_RenderClear(r_);
     if (scene) drawNode(*scene, nullptr);
@@ -197,27 +202,56 @@ SdlRenderer::PixelRect SdlRenderer::toPixels(const Rect& r) const {
 }
 
 void SdlRenderer::applyClip(const PixelRect* clip) {
+    clipped_ = clip != nullptr;
     if (!clip) {
         SDL_RenderSetClipRect(r_, nullptr);
         return;
     }
+    clipNow_ = *clip;
     SDL_Rect r{clip->x, clip->y, clip->w, clip->h};
     SDL_RenderSetClipRect(r_, &r);
 }
 
+Rect SdlRenderer::visibleRect() const {
+    const PixelRect p = clipped_ ? clipNow_ : PixelRect{-offX_, -offY_, outW_, outH_};
+    if (sx_ <= 0 || sy_ <= 0) return {};
+    const float w = static_cast<float>(p.w) / sx_, h = static_cast<float>(p.h) / sy_;
+    return {static_cast<float>(p.x + offX_) / sx_, windowH_ - static_cast<float>(p.y + offY_) / sy_ - h, w, h};
+}
+
+bool SdlRenderer::offView(Node& node) const {
+    const Size cs = node.contentSize();
+    if (cs.w <= 0 || cs.h <= 0) return false;
+    const Rect w = node.worldTransform().applyRect({0, 0, cs.w, cs.h});
+    const float x0 = w.x * sx_ - static_cast<float>(offX_), x1 = (w.x + w.w) * sx_ - static_cast<float>(offX_);
+    const float y0 = (windowH_ - (w.y + w.h)) * sy_ - static_cast<float>(offY_);
+    const float y1 = (windowH_ - w.y) * sy_ - static_cast<float>(offY_);
+    const PixelRect v = clipped_ ? clipNow_ : PixelRect{-offX_, -offY_, outW_, outH_};
+    // A pixel of slack: what touches the view's edge is drawn.
+    return x1 < static_cast<float>(v.x) - 1 || x0 > static_cast<float>(v.x + v.w) + 1 ||
+           y1 < static_cast<float>(v.y) - 1 || y0 > static_cast<float>(v.y + v.h) + 1;
+}
+
 void SdlRenderer::drawNode(Node& node, const PixelRect* clip) {
     if (!node.visible()) return;
+    ClipNode* boxOf = nullptr;  // a picture clip done by its stencil's box
     if (auto* c = dynamic_cast<ClipNode*>(&node); c && frame_ && c->stencil() && c->clipsByPicture()) {
-        drawPictureClip(*c, clip);
-        return;
+        if (!clipsByBox(*c)) {
+            drawPictureClip(*c, clip);
+            return;
+        }
+        boxOf = c;
     }
     // A clipping node narrows the clip of its children (never its own content).
     PixelRect narrowed;
     const PixelRect* childClip = clip;
     bool childrenShown = true;
     Rect r;
-    if (node.clipRectWorld(r)) {
-        narrowed = toPixels(r);
+    bool narrows = true;
+    if (boxOf) narrowed = maskPixels(*boxOf);
+    else if (node.clipRectWorld(r)) narrowed = toPixels(r);
+    else narrows = false;
+    if (narrows) {
         if (clip) {
             int x0 = std::max(narrowed.x, clip->x), y0 = std::max(narrowed.y, clip->y);
             int x1 = std::min(narrowed.x + narrowed.w, clip->x + clip->w);
@@ -227,7 +261,7 @@ void SdlRenderer::drawNode(Node& node, const PixelRect* clip) {
         childrenShown = narrowed.w > 0 && narrowed.h > 0;
         childClip = &narrowed;
     }
-    std::vector<Node*> kids = node.sortedChildren();
+    const std::vector<Node*>& kids = node.drawOrder();
     auto it = kids.begin();
     for (; it != kids.end() && (*it)->localZ() < 0; ++it)
         if (childrenShown) drawNode(**it, childClip);
@@ -240,9 +274,17 @@ void SdlRenderer::drawNode(Node& node, const PixelRect* clip) {
 void SdlRenderer::drawContent(Node& node) {
     for (auto& d : drawers_)
         if (d(node, *this)) return;
-    if (auto* s = dynamic_cast<Sprite*>(&node)) drawSprite(*s);
-    else if (auto* l = dynamic_cast<Label*>(&node)) drawLabel(*l);
-    else if (auto* a = dynamic_cast<Armature*>(&node)) drawArmature(*a);
+    // Labels are always drawn: their glyphs may reach past their box.
+    if (auto* s = dynamic_cast<Sprite*>(&node)) {
+        if (!s->hasFrame()) return;
+        if (offView(*s)) ++culled_;
+        else drawSprite(*s);
+    } else if (auto* l = dynamic_cast<Label*>(&node)) {
+        drawLabel(*l);
+    } else if (auto* a = dynamic_cast<Armature*>(&node)) {
+        if (offView(*a)) ++culled_;
+        else drawArmature(*a);
+    }
 }
 
 void SdlRenderer::drawSprite(Sprite& s) {
@@ -331,31 +373,43 @@ void SdlRenderer::drawText(const std::string& fontName, const std::string& utf8,
 
 void SdlRenderer::drawImage(const std::string& path, Rect src, Rect dst, const Affine& toWindow, uint8_t opacity,
                             Rgb tint, bool flipX, bool flipY) {
-    SDL_Texture* tex = page(path);
+    Page& p = *pageEntry(path);
+    SDL_Texture* tex = p.tex;
     if (!tex) return;
-    const Page& p = pages_[path];
     float u0 = src.x / static_cast<float>(p.w), u1 = (src.x + src.w) / static_cast<float>(p.w);
     float v0 = src.y / static_cast<float>(p.h), v1 = (src.y + src.h) / static_cast<float>(p.h);
     if (flipX) std::swap(u0, u1);
     if (flipY) std::swap(v0, v1);
-    drawQuad(tex, dst, toWindow, u0, v0, u1, v1, tint, opacity, opacity == 255 && opaqueArea(pages_[path], src));
+    const Area& a = area(p, src);
+    if (a.clear) return;  // nothing of it shows
+    drawQuad(tex, dst, toWindow, u0, v0, u1, v1, tint, opacity, opacity == 255 && a.opaque, &a.inset);
 }
 
-bool SdlRenderer::opaqueArea(Page& p, Rect src) {
+const SdlRenderer::Area& SdlRenderer::area(Page& p, Rect src) {
     const int x0 = std::max(0, static_cast<int>(src.x)), y0 = std::max(0, static_cast<int>(src.y));
     const int x1 = std::min(p.w, static_cast<int>(src.x + src.w)), y1 = std::min(p.h, static_cast<int>(src.y + src.h));
     const auto key = std::make_tuple(x0, y0, x1, y1);
-    auto it = p.opaque.find(key);
-    if (it != p.opaque.end()) return it->second;
-    bool all = !p.alpha.empty() && x1 > x0 && y1 > y0;
-    for (int y = y0; all && y < y1; ++y)
-        for (int x = x0; x < x1; ++x)
-            if (p.alpha[static_cast<size_t>(y) * static_cast<size_t>(p.w) + static_cast<size_t>(x)] != 255) {
-                all = false;
-                break;
-            }
-    p.opaque.emplace(key, all);
-    return all;
+    auto it = p.areas.find(key);
+    if (it != p.areas.end()) return it->second;
+    Area a;
+    if (p.alpha.empty() || x1 <= x0 || y1 <= y0) return p.areas.emplace(key, a).first->second;
+    a.opaque = true;
+    int bx0 = x1, by0 = y1, bx1 = x0, by1 = y0;  // the box of the pixels that are not clear
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const uint8_t v = p.alpha[static_cast<size_t>(y) * static_cast<size_t>(p.w) + static_cast<size_t>(x)];
+            if (v != 255) a.opaque = false;
+            if (v == 0) continue;
+            bx0 = std::min(bx0, x);
+            by0 = std::min(by0, y);
+            bx1 = std::max(bx1, x + 1);
+            by1 = std::max(by1, y + 1);
+        }
+    a.clear = bx1 <= bx0;
+    // Only an area read whole may be cut: its size decides the stretch.
+    if (!a.clear && x0 == src.x && y0 == src.y && x1 == src.x + src.w && y1 == src.y + src.h)
+        a.inset = {bx0 - x0, by0 - y0, x1 - bx1, y1 - by1};
+    return p.areas.emplace(key, a).first->second;
 }
 
 void SdlRenderer::fillRect(Rect dst, const Affine& toWindow, Rgb colour, uint8_t opacity) {
@@ -363,8 +417,9 @@ void SdlRenderer::fillRect(Rect dst, const Affine& toWindow, Rgb colour, uint8_t
 }
 
 void SdlRenderer::drawQuad(SDL_Texture* tex, Rect dst, const Affine& t, float u0, float v0, float u1, float v1,
-                           Rgb colour, uint8_t opacity, bool opaque) {
+                           Rgb colour, uint8_t opacity, bool opaque, const PixelRect* margins) {
     if (opacity == 0 || dst.w == 0 || dst.h == 0) return;
+    ++quads_;
     // Unrotated quads go through SDL's rectangle blits, which are far cheaper
     // than triangles in the software renderer.
     if (t.b == 0 && t.c == 0 && t.a != 0 && t.d != 0) {
@@ -390,9 +445,40 @@ void SdlRenderer::drawQuad(SDL_Texture* tex, Rect dst, const Affine& t, float u0
         const float va = std::min(v0, v1) * static_cast<float>(th), vb = std::max(v0, v1) * static_cast<float>(th);
         SDL_Rect src{static_cast<int>(std::lround(ua)), static_cast<int>(std::lround(va)),
                      static_cast<int>(std::lround(ub - ua)), static_cast<int>(std::lround(vb - va))};
+        const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+        // A picture copied at its size, inside the target, leaves out its clear
+        // margins: SDL places both at whole pixels, so the rest lands where it did.
+        if (margins && (margins->x | margins->y | margins->w | margins->h) != 0 && static_cast<int>(d.w) == src.w &&
+            static_cast<int>(d.h) == src.h && d.x >= 0 && d.y >= 0) {
+            const int l = flipX ? margins->w : margins->x, r = flipX ? margins->x : margins->w;
+            const int top = flipY ? margins->h : margins->y, bottom = flipY ? margins->y : margins->h;
+            const SDL_FRect cut{d.x + static_cast<float>(l), d.y + static_cast<float>(top),
+                                d.w - static_cast<float>(l + r), d.h - static_cast<float>(top + bottom)};
+            if (static_cast<int>(cut.x) == static_cast<int>(d.x) + l && static_cast<int>(cut.y) == static_cast<int>(d.y) + top &&
+                static_cast<int>(cut.w) == src.w - l - r && static_cast<int>(cut.h) == src.h - top - bottom) {
+                src = {src.x + margins->x, src.y + margins->y, src.w - margins->x - margins->w,
+                       src.h - margins->y - margins->h};
+                d = cut;
+            }
+        }
+        // The software renderer blends a scaled picture through a scratch
+        // copy that it scales anew every time; a picture that keeps its scale
+        // is scaled once and copied at its size from then on. SDL places the
+        // copy at the whole pixels of `d`, so the pixels are the same.
+        if (scaleOnce_ && !opaque) {
+            const int outW = static_cast<int>(d.w), outH = static_cast<int>(d.h);
+            if ((outW != src.w || outH != src.h) && outW > 0 && outH > 0 && insideTarget(d)) {
+                if (SDL_Texture* once = scaledOnce(tex, src, outW, outH, flip)) {
+                    SDL_SetTextureColorMod(once, colour.r, colour.g, colour.b);
+                    SDL_SetTextureAlphaMod(once, opacity);
+                    const SDL_FRect at{d.x, d.y, static_cast<float>(outW), static_cast<float>(outH)};
+                    SDL_RenderCopyF(r_, once, nullptr, &at);
+                    return;
+                }
+            }
+        }
         SDL_SetTextureColorMod(tex, colour.r, colour.g, colour.b);
         SDL_SetTextureAlphaMod(tex, opacity);
-        const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
         SDL_RenderCopyExF(r_, tex, &src, &d, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
         return;
     }
@@ -411,10 +497,18 @@ void SdlRenderer::drawQuad(SDL_Texture* tex, Rect dst, const Affine& t, float u0
     SDL_RenderGeometry(r_, tex, v, 4, kIndices, 6);
 }
 
-SDL_Texture* SdlRenderer::page(const std::string& path) {
+SDL_Texture* SdlRenderer::page(const std::string& path) { return pageEntry(path)->tex; }
+
+SdlRenderer::Page* SdlRenderer::pageEntry(const std::string& path) {
+    if (lastPage_ && path == lastPageName_) return lastPage_;
     auto it = pages_.find(path);
-    if (it != pages_.end()) return it->second.tex;
-    Page p;
+    if (it == pages_.end()) it = pages_.emplace(path, Page{}).first;
+    else {
+        lastPageName_ = path;
+        lastPage_ = &it->second;
+        return lastPage_;
+    }
+    Page& p = it->second;
     std::string full = Stage::get().files().fullPath(path);
     SDL_Surface* raw = full.empty() ? nullptr : IMG_Load(full.c_str());
     SDL_Surface* rgba = raw ? SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
@@ -438,8 +532,162 @@ SDL_Texture* SdlRenderer::page(const std::string& path) {
         SDL_UnlockSurface(rgba);
     }
     if (rgba) SDL_FreeSurface(rgba);
-    pages_[path] = p;
-    return p.tex;
+    lastPageName_ = path;
+    lastPage_ = &p;
+    return lastPage_;
+}
+
+// ---- pictures scaled once ---------------------------------------------------------
+size_t SdlRenderer::ScaledHash::operator()(const ScaledKey& k) const {
+    size_t h = std::hash<const void*>()(k.tex);
+    for (int v : {k.x, k.y, k.w, k.h, k.outW, k.outH, k.flip}) h = h * 1000003u ^ static_cast<size_t>(v);
+    return h;
+}
+
+bool SdlRenderer::insideTarget(const SDL_FRect& d) const {
+    // Cut by the clip or the target's edge, SDL scales only the part that
+    // shows, from a source cut to match: that is left to SDL.
+    const PixelRect v = clipped_ ? clipNow_ : PixelRect{-offX_, -offY_, outW_, outH_};
+    const int x0 = static_cast<int>(d.x), y0 = static_cast<int>(d.y);
+    return d.x >= 0 && d.y >= 0 && x0 >= v.x && y0 >= v.y && x0 + static_cast<int>(d.w) <= v.x + v.w &&
+           y0 + static_cast<int>(d.h) <= v.y + v.h;
+}
+
+void SdlRenderer::setScaledBudget(size_t bytes) {
+    scaledBudget_ = bytes;
+    while (scaledBytes_ > scaledBudget_ && !scaledOrder_.empty()) {
+        Scaled& last = scaledOrder_.back();
+        scaledBytes_ -= static_cast<size_t>(last.key.outW) * static_cast<size_t>(last.key.outH) * 4;
+        SDL_DestroyTexture(last.tex);
+        scaled_.erase(last.key);
+        scaledOrder_.pop_back();
+    }
+}
+
+SDL_Texture* SdlRenderer::scaledOnce(SDL_Texture* tex, const SDL_Rect& src, int w, int h, int flip) {
+    const ScaledKey key{tex, src.x, src.y, src.w, src.h, w, h, flip};
+    if (auto it = scaled_.find(key); it != scaled_.end()) {
+        scaledOrder_.splice(scaledOrder_.begin(), scaledOrder_, it->second);
+        return it->second->tex;
+    }
+    // Only what keeps its scale from one frame to the next: a picture that is
+    // growing or shrinking would fill the cache with sizes shown once.
+    const size_t bytes = static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
+    if (bytes > scaledBudget_ / 8) return nullptr;
+    auto [seen, fresh] = scaledSeen_.try_emplace(key, frameNumber_);
+    if (fresh || seen->second == frameNumber_) return nullptr;
+    if (seen->second < frameNumber_ - 1) {
+        seen->second = frameNumber_;
+        return nullptr;
+    }
+    scaledSeen_.erase(seen);
+    if (scaledSeen_.size() > 4096) scaledSeen_.clear();  // candidates never asked for again
+    // In the picture's own pixel format: SDL picks its blending routine by
+    // the two formats, and another routine rounds differently.
+    Uint32 format = SDL_PIXELFORMAT_ARGB8888;
+    SDL_QueryTexture(tex, &format, nullptr, nullptr, nullptr);
+    SDL_Texture* once = SDL_CreateTexture(r_, format, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!once) return nullptr;
+    SDL_Texture* target = SDL_GetRenderTarget(r_);
+    SDL_SetRenderTarget(r_, once);
+    SDL_RenderSetClipRect(r_, nullptr);
+    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(r_, 0, 0, 0, 0);
+    SDL_RenderClear(r_);
+    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+    // Scaled (and mirrored) as a blend would scale it, but copied as it is.
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(tex, 255, 255, 255);
+    SDL_SetTextureAlphaMod(tex, 255);
+    const SDL_Rect all{0, 0, w, h};
+    SDL_RenderCopyEx(r_, tex, &src, &all, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    SDL_SetRenderTarget(r_, target);
+    if (clipped_) applyClip(&clipNow_);
+    else SDL_RenderSetClipRect(r_, nullptr);
+    SDL_SetTextureBlendMode(once, SDL_BLENDMODE_BLEND);
+    scaledOrder_.push_front({key, once});
+    scaled_[key] = scaledOrder_.begin();
+    scaledBytes_ += bytes;
+    setScaledBudget(scaledBudget_);  // the least recently used go past the budget
+    return once;
+}
+
+// ---- clips that are their stencil's box ------------------------------------------
+// The pixels of the stencil's box when its mask is composed: from the box's
+// rounded corner, as many whole pixels as the stencil's size holds (SDL cuts
+// a copy's size to whole pixels), kept inside the rounded box.
+SdlRenderer::PixelRect SdlRenderer::maskPixels(ClipNode& c) const {
+    Node& stencil = *c.stencil();
+    const Affine t = c.worldTransform() * stencil.localTransform();
+    const Size cs = stencil.contentSize();
+    const Rect world = t.applyRect({0, 0, cs.w, cs.h});
+    PixelRect p = toPixels(world);
+    p.w = std::min(p.w, static_cast<int>(world.w * sx_));
+    p.h = std::min(p.h, static_cast<int>(world.h * sy_));
+    return p;
+}
+
+bool SdlRenderer::keepsWhole(const Frame& a, const Frame& b, int cut) {
+    const auto key = std::make_tuple(a.name, b.name, cut);
+    if (auto it = boxMasks_.find(key); it != boxMasks_.end()) return it->second;
+    const int w = static_cast<int>(a.rect.w), h = static_cast<int>(a.rect.h);
+    bool same = !a.image.empty() && page(a.image) && (b.name.empty() || (!b.image.empty() && page(b.image)));
+    if (same && !b.name.empty()) same = static_cast<int>(b.rect.w) == w && static_cast<int>(b.rect.h) == h;
+    const Page* pa = same ? pageEntry(a.image) : nullptr;
+    const Page* pb = same && !b.name.empty() ? pageEntry(b.image) : nullptr;
+    // The stencil keeps what is above the cut; a clipped picture shows wherever it is not clear.
+    auto inside = [](const Page& p, int x, int y, int above) {
+        if (x < 0 || y < 0 || x >= p.w || y >= p.h || p.alpha.empty()) return false;
+        return p.alpha[static_cast<size_t>(y) * static_cast<size_t>(p.w) + static_cast<size_t>(x)] > above;
+    };
+    for (int y = 0; same && y < h; ++y)
+        for (int x = 0; same && x < w; ++x) {
+            const bool ka = inside(*pa, static_cast<int>(a.rect.x) + x, static_cast<int>(a.rect.y) + y, cut);
+            const bool kb = pb ? inside(*pb, static_cast<int>(b.rect.x) + x, static_cast<int>(b.rect.y) + y, 0) : true;
+            same = ka || !kb;  // the stencil keeps every pixel the other shows
+        }
+    boxMasks_.emplace(key, same);
+    return same;
+}
+
+// A clip by a stencil's picture that its box does as well: when the mask fills
+// its box, or when every picture under it holds the stencil's box and is
+// either the stencil's own picture (a gauge's fill clipped by itself, narrowed
+// from one edge; only where a rounded end is cut do a few corner pixels now
+// show) or a picture lying exactly on it that the mask keeps whole (a full gauge).
+// Decided every frame: the stencil and the children may change.
+bool SdlRenderer::clipsByBox(ClipNode& c) {
+    if (c.inverted()) return false;
+    auto* s = dynamic_cast<Sprite*>(c.stencil());
+    if (!s || !s->hasFrame()) return false;
+    const Affine toClip = s->localTransform();
+    if (toClip.b != 0 || toClip.c != 0 || s->flipX()) return false;
+    const Affine toWindow = c.worldTransform() * toClip;
+    if (toWindow.a <= 0 || toWindow.d <= 0) return false;  // mirrored or flat
+    const int cut = static_cast<int>(std::floor(std::max(0.0f, c.alphaThreshold()) * 255.0f));
+    const Frame& f = s->frame();
+    if (keepsWhole(f, Frame{}, cut)) return true;
+    const Rect box = toClip.applyRect({0, 0, s->contentSize().w, s->contentSize().h});
+    for (Node* k : c.drawOrder()) {
+        if (!k->visible()) continue;
+        auto* ks = dynamic_cast<Sprite*>(k);
+        if (!ks || !ks->hasFrame()) return false;
+        for (Node* g : k->drawOrder())
+            if (g->visible()) return false;
+        const Affine t = k->localTransform();
+        if (t.b != 0 || t.c != 0) return false;
+        const Rect kb = t.applyRect({0, 0, k->contentSize().w, k->contentSize().h});
+        constexpr float kSlack = 0.01f;
+        if (box.x < kb.x - kSlack || box.y < kb.y - kSlack || box.x + box.w > kb.x + kb.w + kSlack ||
+            box.y + box.h > kb.y + kb.h + kSlack)
+            return false;
+        if (ks->frame().name == f.name) continue;
+        // Another picture only where it lies exactly on the stencil and shows nothing the stencil cuts.
+        const bool sameBox = std::fabs(box.x - kb.x) <= kSlack && std::fabs(box.y - kb.y) <= kSlack &&
+                             std::fabs(box.w - kb.w) <= kSlack && std::fabs(box.h - kb.h) <= kSlack;
+        if (!sameBox || !keepsWhole(f, ks->frame(), cut)) return false;
+    }
+    return true;
 }
 
 // ---- clipping by a stencil's picture ---------------------------------------------
@@ -466,7 +714,7 @@ SDL_Texture* SdlRenderer::maskTexture(const Frame& f, float threshold) {
     SDL_Texture* m = nullptr;
     const int w = static_cast<int>(f.rect.w), h = static_cast<int>(f.rect.h);
     if (page(f.image) && w > 0 && h > 0) {
-        const Page& p = pages_[f.image];
+        const Page& p = *pageEntry(f.image);
         // The clip keeps what lies above the threshold; at or below is outside.
         const int cut = threshold >= 1 ? -1 : static_cast<int>(std::floor(std::max(0.0f, threshold) * 255.0f));
         std::vector<uint8_t> px(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 255);
@@ -515,9 +763,18 @@ void SdlRenderer::drawPictureClip(ClipNode& c, const PixelRect* clip) {
         return PixelRect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
     };
     PixelRect box = meet(toPixels(stencilToWindow.applyRect({0, 0, ss.w, ss.h})), outer);
+    ++pictureClips_;
+    // The scratch targets are free again once this clip is composed; clips
+    // inside it take the next ones.
+    const size_t scratchMark = scratchUsed_;
+    struct Release {
+        size_t& used;
+        size_t mark;
+        ~Release() { used = mark; }
+    } release{scratchUsed_, scratchMark};
     // Children drawn straight into the frame, clipped by `childClip`.
     auto drawChildren = [&](const PixelRect* childClip) {
-        std::vector<Node*> kids = c.sortedChildren();
+        const std::vector<Node*>& kids = c.drawOrder();
         for (Node* k : kids) drawNode(*k, childClip);
         applyClip(clip);
     };

@@ -1,10 +1,12 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <list>
 #include <map>
 #include <set>
 #include <string>
 #include <tuple>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -13,6 +15,8 @@
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Rect;
+struct SDL_FRect;
 
 namespace eng {
 
@@ -33,6 +37,9 @@ public:
     virtual void drawImage(const std::string& page, Rect src, Rect dst, const Affine& toWindow, uint8_t opacity,
                            Rgb tint = {}, bool flipX = false, bool flipY = false) = 0;
     virtual void fillRect(Rect dst, const Affine& toWindow, Rgb colour, uint8_t opacity) = 0;
+    // The part of the window that can be drawn on now (the clip, else the
+    // whole window), in window points; what lies outside need not be drawn.
+    virtual Rect visibleRect() const = 0;
 };
 
 // An RGBA picture, rows from the top.
@@ -51,6 +58,16 @@ bool savePng(const Image& image, const std::string& path);
 // from their sheets' PNG pages, placeholders for frames without a page,
 // labels, armatures, clipping, opacity (a node's own), rotation, scale and
 // mirroring, in draw order (z, then order of adding; negative z under the parent).
+//
+// What it leaves out: sprites and armatures whose box lies outside the clip
+// or the window, the tiles of a map outside them, clear pictures and the clear
+// margins of a picture copied at its size. A clip node whose stencil's picture
+// cuts out nothing more than its box would (its mask fills the box, or keeps
+// whole every picture it clips, or is their own picture: a gauge clipped by
+// its own fill) clips by its box; only the others compose a mask. In the
+// software renderer a see-through picture drawn unrotated at the same scale
+// in two frames running is scaled once into a cached texture (least recently
+// used out past the budget) and copied from there, with the same pixels.
 class SdlRenderer : public Renderer, public Canvas {
 public:
     explicit SdlRenderer(SdlWindow& window);
@@ -84,10 +101,23 @@ public:
     // again); each frame name is also logged once.
     long placeholdersDrawn() const { return placeholders_; }
 
+    // What was drawn since the renderer was made: pictures, fills and glyphs
+    // handed to SDL, sprites and armatures left out as off view, clips
+    // composed with a mask.
+    long quadsDrawn() const { return quads_; }
+    long nodesCulled() const { return culled_; }
+    long pictureClipsDrawn() const { return pictureClips_; }
+    // The scaled-once pictures held now, and their budget in bytes (4 a pixel).
+    size_t scaledPictures() const { return scaled_.size(); }
+    size_t scaledBytes() const { return scaledBytes_; }
+    void setScaledBudget(size_t bytes);
+    static constexpr size_t kScaledBudget = 32u << 20;
+
     // ---- Canvas -----------------------------------------------------------------
     void drawImage(const std::string& page, Rect src, Rect dst, const Affine& toWindow, uint8_t opacity,
                    Rgb tint = {}, bool flipX = false, bool flipY = false) override;
     void fillRect(Rect dst, const Affine& toWindow, Rgb colour, uint8_t opacity) override;
+    Rect visibleRect() const override;
 
 private:
     struct PixelRect {
@@ -96,6 +126,11 @@ private:
     void drawScene(Scene* scene);
     void drawNode(Node& node, const PixelRect* clip);
     void drawContent(Node& node);
+    bool offView(Node& node) const;
+    bool clipsByBox(ClipNode& c);
+    PixelRect maskPixels(ClipNode& c) const;
+    // True when the mask of `a` keeps every pixel that `b` shows (an empty `b`: the whole box).
+    bool keepsWhole(const Frame& a, const Frame& b, int cut);
     void drawSprite(Sprite& s);
     void drawLabel(Label& l);
     void drawArmature(Armature& a);
@@ -104,8 +139,11 @@ private:
     void drawText(const std::string& fontName, const std::string& utf8, float wrap, int align, Rect box,
                   const Affine& toWindow, Rgb colour, uint8_t opacity, float scale);
     void drawQuad(SDL_Texture* tex, Rect dst, const Affine& toWindow, float u0, float v0, float u1, float v1,
-                  Rgb colour, uint8_t opacity, bool opaque = false);
+                  Rgb colour, uint8_t opacity, bool opaque = false, const PixelRect* margins = nullptr);
     void applyClip(const PixelRect* clip);
+    // A texture holding `src` of `tex` scaled to w x h (mirrored as asked), or null.
+    SDL_Texture* scaledOnce(SDL_Texture* tex, const SDL_Rect& src, int w, int h, int flip);
+    bool insideTarget(const SDL_FRect& d) const;
     void drawPictureClip(ClipNode& c, const PixelRect* clip);
     void drawStencilMask(Node& stencil, const Affine& toWindow, float threshold, Rgb ink);
     SDL_Texture* maskTexture(const Frame& f, float threshold);
@@ -125,14 +163,47 @@ private:
     std::map<std::tuple<std::string, int, int, int, int, float>, SDL_Texture*> masks_;
     Rgb clear_{0, 0, 0};
     std::vector<NodeDrawer> drawers_;
+    bool clipped_ = false;  // the clip applied now, in the target's pixels
+    PixelRect clipNow_;
+    long quads_ = 0, culled_ = 0, pictureClips_ = 0;
+    long frameNumber_ = 0;  // frames drawn into, screenshots' redraws included
+    // What an area of a page holds: all opaque, all clear, and its clear
+    // margins (left, top, right, bottom pixels, in x y w h) when read whole.
+    struct Area {
+        bool opaque = false, clear = false;
+        PixelRect inset;
+    };
     struct Page {
         SDL_Texture* tex = nullptr;
         int w = 0, h = 0;
         std::vector<uint8_t> alpha;  // one byte a pixel, rows from the top; empty for glyphs
-        std::map<std::tuple<int, int, int, int>, bool> opaque;  // by (x0, y0, x1, y1)
+        std::map<std::tuple<int, int, int, int>, Area> areas;  // by (x0, y0, x1, y1)
     };
-    bool opaqueArea(Page& p, Rect src);
+    const Area& area(Page& p, Rect src);
+    Page* pageEntry(const std::string& path);  // loads it on first use; never null
     std::map<std::string, Page> pages_;  // by page path; null texture: unreadable
+    std::string lastPageName_;            // the page looked up last: neighbours share pages
+    Page* lastPage_ = nullptr;
+    // Clip decisions by picture, by (stencil frame, clipped frame, cut); an
+    // empty clipped name stands for "the stencil's mask fills its box".
+    std::map<std::tuple<std::string, std::string, int>, bool> boxMasks_;
+    bool scaleOnce_ = false;  // the software renderer, whose scaled blending is dear
+    struct ScaledKey {
+        SDL_Texture* tex;
+        int x, y, w, h, outW, outH, flip;
+        bool operator==(const ScaledKey&) const = default;
+    };
+    struct ScaledHash {
+        size_t operator()(const ScaledKey& k) const;
+    };
+    struct Scaled {
+        ScaledKey key;
+        SDL_Texture* tex;
+    };
+    std::list<Scaled> scaledOrder_;  // most recently used first
+    std::unordered_map<ScaledKey, std::list<Scaled>::iterator, ScaledHash> scaled_;
+    std::unordered_map<ScaledKey, long, ScaledHash> scaledSeen_;  // candidates: frame last asked for
+    size_t scaledBytes_ = 0, scaledBudget_ = kScaledBudget;
     std::map<std::pair<std::string, char32_t>, Page> glyphs_;
     long placeholders_ = 0;
     static constexpr int kRedrawEvery = 30;

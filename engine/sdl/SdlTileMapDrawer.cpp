@@ -1,6 +1,7 @@
 #include "engine/sdl/SdlTileMapDrawer.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/TileMap.h"
 
@@ -8,17 +9,62 @@ namespace eng {
 
 namespace {
 
-void drawLayer(const TileMapData& map, const TileLayer& layer, Canvas& canvas, const Affine& toWindow,
-               uint8_t opacity) {
+// Cells [x0, x1) x [y0, y1) of the layer grid, rows counted from the top.
+struct CellRange {
+    int x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+};
+
+// The cells whose tiles may reach into `view` (window points): the view taken
+// into the map's space, widened by the largest tile, which may overhang its
+// cell to the right and upwards.
+CellRange visibleCells(const TileMapData& map, const Affine& toWindow, Rect view) {
+    CellRange all{0, map.width, 0, map.height};
+    if (map.tileWidth <= 0 || map.tileHeight <= 0) return all;
+    const Affine toMap = toWindow.inverse();
+    if (toMap.a == 0 && toMap.b == 0 && toMap.c == 0 && toMap.d == 0) return {};  // squashed flat: nothing shows
+    const Rect v = toMap.applyRect(view);
+    float overW = 0, overH = 0;
+    for (const Tileset& t : map.tilesets) {
+        overW = std::max(overW, static_cast<float>(t.tileWidth - map.tileWidth));
+        overH = std::max(overH, static_cast<float>(t.tileHeight - map.tileHeight));
+    }
+    const float gw = static_cast<float>(map.tileWidth), gh = static_cast<float>(map.tileHeight);
+    // One cell of slack on every side against rounding to pixels.
+    auto clampTo = [](float f, int hi) { return static_cast<int>(std::clamp(f, 0.0f, static_cast<float>(hi))); };
+    CellRange r;
+    r.x0 = clampTo(std::floor((v.x - overW) / gw) - 1, map.width);
+    r.x1 = clampTo(std::ceil((v.x + v.w) / gw) + 1, map.width);
+    // Cell row k from the bottom stands at y = k * gh; row ty from the top is k = height - 1 - ty.
+    const int k0 = clampTo(std::floor((v.y - overH) / gh) - 1, map.height);
+    const int k1 = clampTo(std::ceil((v.y + v.h) / gh) + 1, map.height);
+    r.y0 = map.height - k1;
+    r.y1 = map.height - k0;
+    return r;
+}
+
+void drawLayer(const TileMapData& map, const TileLayer& layer, const CellRange& cells, Canvas& canvas,
+               const Affine& toWindow, uint8_t opacity) {
     const float gridW = static_cast<float>(map.tileWidth), gridH = static_cast<float>(map.tileHeight);
-    for (int ty = 0; ty < layer.height; ++ty) {
-        for (int tx = 0; tx < layer.width; ++tx) {
+    const int x1 = std::min(cells.x1, layer.width), y1 = std::min(cells.y1, layer.height);
+    // Neighbouring tiles mostly come from one tileset: look it up again only
+    // when the gid leaves the last one's range.
+    const Tileset* set = nullptr;
+    uint32_t setFirst = 0, setEnd = 0;
+    for (int ty = std::max(0, cells.y0); ty < y1; ++ty) {
+        for (int tx = std::max(0, cells.x0); tx < x1; ++tx) {
             const uint32_t raw = layer.rawAt(tx, ty);
             const uint32_t gid = raw & kTileGidMask;
             if (gid == 0) continue;
-            const Tileset* set = map.tilesetFor(gid);
-            if (!set || set->image.empty() || set->columns <= 0 || set->tileWidth <= 0 || set->tileHeight <= 0)
-                continue;
+            if (!set || gid < setFirst || gid >= setEnd) {
+                set = map.tilesetFor(gid);
+                if (!set) continue;
+                setFirst = set->firstGid;
+                // The next tileset's first gid ends this one's range.
+                setEnd = UINT32_MAX;
+                for (const Tileset& t : map.tilesets)
+                    if (t.firstGid > setFirst && t.firstGid < setEnd) setEnd = t.firstGid;
+            }
+            if (set->image.empty() || set->columns <= 0 || set->tileWidth <= 0 || set->tileHeight <= 0) continue;
             const uint32_t local = gid - set->firstGid;
             if (set->tileCount > 0 && local >= static_cast<uint32_t>(set->tileCount)) continue;
             const int col = static_cast<int>(local % static_cast<uint32_t>(set->columns));
@@ -42,10 +88,12 @@ SdlRenderer::NodeDrawer tileMapDrawer() {
         auto* map = dynamic_cast<TileMap*>(&node);
         if (!map) return false;
         const Affine toWindow = map->worldTransform();
+        const CellRange cells = visibleCells(map->data(), toWindow, canvas.visibleRect());
+        if (cells.x0 >= cells.x1 || cells.y0 >= cells.y1) return true;
         for (const TileLayer& layer : map->data().layers) {
             if (!layer.visible || layer.opacity <= 0) continue;
             const float o = static_cast<float>(map->opacity()) * std::min(1.0f, layer.opacity);
-            drawLayer(map->data(), layer, canvas, toWindow, static_cast<uint8_t>(o));
+            drawLayer(map->data(), layer, cells, canvas, toWindow, static_cast<uint8_t>(o));
         }
         return true;
     };

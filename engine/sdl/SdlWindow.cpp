@@ -2,6 +2,10 @@
 
 #include <SDL.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -39,6 +43,29 @@ bool rasterisedOnCpu(SDL_Renderer* r) {
     return false;
 }
 
+// Asks a child process whether the system's GL driver rasterises on the
+// processor, so that this process never loads a driver it will not use (it
+// keeps its threads and tens of megabytes once loaded). False when the child
+// cannot tell: the window then tries GL itself. Called before this process
+// opens its display connection, which a child must not share.
+bool glDrawnOnCpu() {
+    const pid_t pid = fork();
+    if (pid < 0) return false;
+    if (pid == 0) {
+        int code = 2;  // no accelerated renderer
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+            SDL_Window* w = SDL_CreateWindow("probe", 0, 0, 1, 1, SDL_WINDOW_HIDDEN);
+            SDL_Renderer* r = w ? SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED) : nullptr;
+            if (r) code = rasterisedOnCpu(r) ? 1 : 0;
+        }
+        _exit(code);  // no clean-up: the parent's files and buffers are not ours
+    }
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0)
+        if (errno != EINTR) return false;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 1;
+}
+
 void quitVideo() {
     SDL_QuitSubSystem(kSubsystems);
     if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
@@ -57,6 +84,9 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& options, std::st
         error = "no display available (DISPLAY and WAYLAND_DISPLAY are not set)";
         return nullptr;
     }
+    // Drivers that draw nowhere have no GL to ask about.
+    const bool drawsNowhere = driver && (std::strstr(driver, "dummy") || std::strstr(driver, "offscreen"));
+    const bool cpuGl = !options.software && !drawsNowhere && glDrawnOnCpu();
     if (SDL_InitSubSystem(kSubsystems) != 0) {
         error = std::string("no display available (") + SDL_GetError() + ")";
         return nullptr;
@@ -75,16 +105,25 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& options, std::st
         error = std::string("cannot open a window (") + SDL_GetError() + ")";
         return nullptr;  // the destructor shuts video down
     }
+    if (cpuGl) logf("window: the GL driver draws on the processor; using the software renderer");
     // An accelerated renderer presents in step with the display where it can.
-    if (!options.software)
+    if (!options.software && !cpuGl)
         w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!options.software && !w->renderer_) w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_ACCELERATED);
+    if (!options.software && !cpuGl && !w->renderer_) w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_ACCELERATED);
     if (w->renderer_ && rasterisedOnCpu(w->renderer_)) {
         // GL drawn by the processor costs several times what SDL's own
-        // software renderer does for our few quads.
+        // software renderer does for our few quads. The window goes too: it
+        // holds the GL library, and with it the driver's threads and memory.
         logf("window: the GL driver draws on the processor; using the software renderer");
         SDL_DestroyRenderer(w->renderer_);
         w->renderer_ = nullptr;
+        SDL_DestroyWindow(w->window_);
+        w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                      options.width, options.height, SDL_WINDOW_SHOWN);
+        if (!w->window_) {
+            error = std::string("cannot open a window (") + SDL_GetError() + ")";
+            return nullptr;
+        }
     }
     if (!w->renderer_) {
         // The software renderer's picture goes to the window directly, not

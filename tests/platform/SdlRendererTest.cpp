@@ -398,3 +398,223 @@ TEST_F(SdlRendererTest, DrawersTakeOverANodesOwnContent) {
     EXPECT_TRUE(near(px(12, 22), SdlRenderer::placeholderColour("a.png")));
 }
 }  // namespace
+
+namespace {
+// A see-through picture with every colour and alpha changing across it.
+Image gradient(int w, int h) {
+    Image img;
+    img.width = w;
+    img.height = h;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            img.rgba.insert(img.rgba.end(), {static_cast<uint8_t>(x * 255 / w), static_cast<uint8_t>(y * 255 / h),
+                                             static_cast<uint8_t>((x * 7 + y * 13) % 256),
+                                             static_cast<uint8_t>(40 + (x * 3 + y * 5) % 200)});
+    return img;
+}
+}  // namespace
+
+// A see-through picture kept at one scale is scaled once and then copied:
+// the frame shows the same pixels as when it is scaled anew every frame,
+// mirrored or not, at whole and fractional places and scales, under a tint
+// and an opacity.
+TEST_F(SdlRendererTest, PicturesScaledOnceShowTheSamePixels) {
+    ASSERT_TRUE(savePng(gradient(33, 21), dir.file("grad.png")));
+    Stage::get().frames().addSheetFromMemory(
+        "grad.plist", R"(<sheet image="grad.png"><frame name="grad.png" x="0" y="0" w="33" h="21"/></sheet>)");
+    auto ground = solid("green.png", {20, 160, 60}, {kW, kH});
+    ground->setPosition(kW / 2, kH / 2);
+    scene->addChild(ground, -1);
+    struct Case {
+        Vec2 at;
+        float sx, sy;
+        bool flip;
+    } cases[] = {{{40, 30}, 2, 2, false},     {{101.3f, 60.7f}, 1.37f, 0.81f, false}, {{150.5f, 30.25f}, 0.6f, 1.9f, true},
+                 {{60.8f, 90.1f}, 2.5f, 2.5f, true}, {{120, 95}, 0.5f, 0.5f, false},
+                 {{170.4f, 80.6f}, -1.3f, 1.3f, false}};
+    std::vector<Sprite*> shown;
+    for (const Case& c : cases) {
+        auto s = Sprite::fromFrame("grad.png");
+        s->setPosition(c.at);
+        s->setScale(c.sx, c.sy);
+        s->setFlipX(c.flip);
+        if (c.sx < 1) s->setColor({255, 200, 150});  // the others plain: SDL blends those by another routine
+        if (c.sy > 2) s->setOpacity(170);
+        scene->addChild(s);
+    }
+    // Glyphs have pictures of their own pixel format.
+    auto text = Label::create("Scaled text");
+    text->setPosition(70, 100);
+    text->setScale(0.7f);
+    scene->addChild(text);
+    renderer->setScaledBudget(0);
+    const Image fresh = renderer->readPixels();
+    renderer->setScaledBudget(SdlRenderer::kScaledBudget);
+    for (int i = 0; i < 3; ++i) renderer->redrawFrame(*scene);
+    EXPECT_GT(renderer->scaledPictures(), std::size(cases));
+    const Image once = renderer->readPixels();
+    ASSERT_EQ(once.rgba.size(), fresh.rgba.size());
+    int differ = 0;
+    for (size_t i = 0; i < once.rgba.size(); ++i) differ += once.rgba[i] != fresh.rgba[i];
+    EXPECT_EQ(differ, 0);
+}
+
+// Sprites and armatures whose box lies outside the window or the clip are
+// not drawn; what reaches in by a pixel is. Children of a culled node still are.
+TEST_F(SdlRendererTest, NodesOutsideTheViewAreNotDrawn) {
+    auto clip = ClipNode::create(Sprite::fromFrame("b.png"));  // a box clip: x 60..100, y 20..60
+    clip->setPosition(80, 40);
+    scene->addChild(clip);
+    struct Case {
+        const char* what;
+        Vec2 at;  // a.png is 40 x 20
+        bool inClip;
+        bool drawn;
+    } cases[] = {
+        {"inside the window", {100, 60}, false, true},
+        {"left of the window", {-30, 60}, false, false},
+        {"above the window", {100, 140}, false, false},
+        {"reaching in by a few pixels", {-17, 60}, false, true},
+        {"inside the clip", {20, 20}, true, true},  // clip space: the stencil's centre is the origin
+        {"outside the clip, inside the window", {70, 20}, true, false},
+    };
+    for (const Case& c : cases) {
+        auto s = Sprite::fromFrame("a.png");
+        s->setPosition(c.at);
+        if (!c.inClip) {
+            // In the parent's space, from its lower-left corner: always in the window, x 0..60, y 95..105.
+            auto child = Sprite::fromFrame("c.png");
+            child->setPosition(-c.at.x + 50, -c.at.y + 110);
+            s->addChild(child);
+        }
+        (c.inClip ? static_cast<Node*>(clip.get()) : scene.get())->addChild(s);
+        const long culled = renderer->nodesCulled();
+        renderer->redrawFrame(*scene);
+        EXPECT_EQ(renderer->nodesCulled() - culled, c.drawn ? 0 : 1) << c.what;
+        redraw();
+        if (!c.inClip) {
+            EXPECT_TRUE(near(px(5, 100), SdlRenderer::placeholderColour("c.png"))) << c.what << ": the child";
+        }
+        s->removeFromParent();
+    }
+}
+
+// A z changed after a frame reorders the next one.
+TEST_F(SdlRendererTest, AChangedZReordersTheNextFrame) {
+    Ptr<Sprite> low = sprite("a.png", {100, 60}, nullptr, 1);
+    Ptr<Sprite> high = sprite("c.png", {100, 60}, nullptr, 2);
+    EXPECT_TRUE(near(px(100, 60), SdlRenderer::placeholderColour("c.png")));
+    low->setLocalZ(3);
+    redraw();
+    EXPECT_TRUE(near(px(100, 60), SdlRenderer::placeholderColour("a.png")));
+}
+
+namespace {
+// A 40 x 10 bar whose top and bottom rows are clear and whose every other
+// row is solid from end to end, in `c`: squeezing it sideways leaves its shape.
+Image bar(Rgb c) {
+    Image img;
+    img.width = 40;
+    img.height = 10;
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 40; ++x)
+            img.rgba.insert(img.rgba.end(), {c.r, c.g, c.b, static_cast<uint8_t>(y == 0 || y == 9 ? 0 : 255)});
+    return img;
+}
+}  // namespace
+
+// A gauge: the fill clipped by a stencil narrowed from its left edge. Where
+// the stencil is the fill's own picture, the clip is its box and composes no
+// mask; where it is a picture of another shape, the mask stays, unless it has
+// the fill's shape and lies exactly on it (a full gauge). The box gives the
+// mask's pixels; only where the fill stands less than half a pixel above a
+// whole pixel does the mask, placed at the rounded pixel, drop the fill's
+// first row, which the box keeps.
+TEST_F(SdlRendererTest, AGaugeClippedByItsOwnPictureIsClippedByTheBox) {
+    ASSERT_TRUE(savePng(bar({0, 200, 0}), dir.file("fill.png")));
+    ASSERT_TRUE(savePng(bar({255, 255, 255}), dir.file("twin.png")));
+    Image lens;
+    lens.width = 40;
+    lens.height = 10;
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 40; ++x)
+            lens.rgba.insert(lens.rgba.end(),
+                             {255, 255, 255, static_cast<uint8_t>(std::abs(x - 20) < 20 - 2 * std::abs(y - 5) ? 255 : 0)});
+    ASSERT_TRUE(savePng(lens, dir.file("lens.png")));
+    for (const char* name : {"fill", "twin", "lens"})
+        Stage::get().frames().addSheetFromMemory(std::string(name) + ".plist",
+                                                 std::string("<sheet image=\"") + name + ".png\"><frame name=\"" + name +
+                                                     ".png\" x=\"0\" y=\"0\" w=\"40\" h=\"10\"/></sheet>");
+    auto ground = solid("grey.png", {90, 90, 90}, {kW, kH});
+    ground->setPosition(kW / 2, kH / 2);
+    scene->addChild(ground, -1);
+    auto gauge = [&](const char* stencilFrame, float fraction, Vec2 at) {
+        auto stencil = Sprite::fromFrame(stencilFrame);
+        stencil->setAnchor({0, 0.5f});
+        stencil->setPosition(-20, 0);
+        stencil->setScaleX(fraction);
+        auto clip = ClipNode::create(stencil);
+        clip->setAlphaThreshold(0);
+        clip->setPosition(at);
+        clip->addChild(Sprite::fromFrame("fill.png"));
+        scene->addChild(clip);
+        return clip;
+    };
+    struct Case {
+        const char* stencil;
+        float fraction;
+        Vec2 at;
+        long masks;      // clips composed with a mask
+        int rowDropped;  // pixels of the fill's first row that only the mask drops
+    } cases[] = {
+        {"fill.png", 0.63f, {60.4f, 50.6f}, 0, 0}, {"fill.png", 0.4f, {71, 40}, 0, 0},
+        {"fill.png", 0.63f, {60.4f, 50.3f}, 0, 25}, {"twin.png", 0.63f, {60, 50}, 1, 0},
+        {"twin.png", 1, {60.4f, 50.3f}, 0, 0},      {"lens.png", 1, {60, 50}, 1, 0},
+    };
+    for (const Case& c : cases) {
+        Ptr<ClipNode> g = gauge(c.stencil, c.fraction, c.at);
+        const long masks = renderer->pictureClipsDrawn();
+        const Image shot = renderer->readPixels();
+        EXPECT_EQ(renderer->pictureClipsDrawn() - masks, c.masks) << c.stencil << " at " << c.fraction;
+        g->removeFromParent();
+        if (std::string(c.stencil) != "fill.png") continue;
+        // The same gauge under a twin picture (narrowed, so composed with the mask).
+        Ptr<ClipNode> masked = gauge("twin.png", c.fraction, c.at);
+        const Image byMask = renderer->readPixels();
+        int differ = 0;
+        for (size_t i = 0; i < shot.rgba.size(); i += 4)
+            differ += shot.rgba[i] != byMask.rgba[i] || shot.rgba[i + 1] != byMask.rgba[i + 1] ||
+                      shot.rgba[i + 2] != byMask.rgba[i + 2];
+        EXPECT_EQ(differ, c.rowDropped) << "at " << c.fraction << ", y " << c.at.y;
+        masked->removeFromParent();
+    }
+}
+
+// However many sizes are shown, the scaled pictures stay within their budget,
+// the least recently used going first; a picture whose scale changes every
+// frame is not kept at all.
+TEST_F(SdlRendererTest, ScaledPicturesStayWithinTheirBudget) {
+    ASSERT_TRUE(savePng(gradient(20, 20), dir.file("grad.png")));
+    Stage::get().frames().addSheetFromMemory(
+        "grad.plist", R"(<sheet image="grad.png"><frame name="grad.png" x="0" y="0" w="20" h="20"/></sheet>)");
+    auto s = Sprite::fromFrame("grad.png");
+    s->setPosition(100, 60);
+    scene->addChild(s);
+    for (int i = 0; i < 40; ++i) {
+        s->setScale(1.5f + 0.05f * static_cast<float>(i));
+        renderer->redrawFrame(*scene);
+    }
+    EXPECT_EQ(renderer->scaledPictures(), 0u) << "a growing picture";
+    constexpr size_t kBudget = 60000;  // a few of the 30..68 px squares below; one takes at most an eighth
+    renderer->setScaledBudget(kBudget);
+    for (int i = 0; i < 40; ++i) {
+        s->setScale(1.5f + 0.1f * static_cast<float>(i % 20));
+        for (int f = 0; f < 3; ++f) renderer->redrawFrame(*scene);
+        EXPECT_LE(renderer->scaledBytes(), kBudget);
+    }
+    EXPECT_GT(renderer->scaledPictures(), 0u);
+    const size_t held = renderer->scaledPictures();
+    renderer->setScaledBudget(0);
+    EXPECT_EQ(renderer->scaledPictures(), 0u) << "of " << held;
+    EXPECT_EQ(renderer->scaledBytes(), 0u);
+}

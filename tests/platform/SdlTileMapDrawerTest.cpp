@@ -89,4 +89,79 @@ TEST(SdlTileMapDrawer, DrawsVisibleLayersFromTheirPageOnTheGrid) {
     Stage::get().shutdown();
 }
 
+// A map far larger than the window: only the tiles that reach into it are
+// drawn, at their places, wherever the map has been scrolled to; a tile
+// taller than the grid still shows over the view's lower edge from a cell
+// below it.
+TEST(SdlTileMapDrawer, DrawsOnlyTheTilesThatReachIntoTheView) {
+    platformtest::useDummyDrivers();
+    Stage::get().reset({kW, kH});
+    platformtest::TempDir dir;
+    platformtest::useAssetDir(dir.path());
+    std::string error;
+    auto window = SdlWindow::open({kW, kH, "test", true}, error);
+    ASSERT_TRUE(window) << error;
+    auto renderer = std::make_unique<SdlRenderer>(*window);
+    // Tile 1 a 10 px red square, tile 2 a 10 x 50 green column (its own tileset).
+    Image red, tall;
+    red.width = red.height = 10;
+    for (int i = 0; i < 100; ++i) red.rgba.insert(red.rgba.end(), {255, 0, 0, 255});
+    tall.width = 10;
+    tall.height = 50;
+    for (int i = 0; i < 500; ++i) tall.rgba.insert(tall.rgba.end(), {0, 255, 0, 255});
+    ASSERT_TRUE(savePng(red, dir.file("red.png")));
+    ASSERT_TRUE(savePng(tall, dir.file("tall.png")));
+    constexpr int kSide = 200;  // cells a side: 2000 x 2000 px
+    std::string cells;
+    for (int ty = 0; ty < kSide; ++ty)
+        for (int tx = 0; tx < kSide; ++tx) {
+            // One tall tile in column 5, row 103: from the bottom, cell row 96.
+            cells += (tx == 5 && ty == 103) ? "2" : (tx + ty) % 2 ? "1" : "0";
+            cells += (tx == kSide - 1 && ty == kSide - 1) ? "" : ",";
+        }
+    const std::string side = std::to_string(kSide);
+    const std::string tmx = R"(<map orientation="orthogonal" width=")" + side + R"(" height=")" + side +
+                            R"(" tilewidth="10" tileheight="10">
+ <tileset firstgid="1" name="r" tilewidth="10" tileheight="10" tilecount="1" columns="1">
+  <image source="red.png" width="10" height="10"/></tileset>
+ <tileset firstgid="2" name="t" tilewidth="10" tileheight="50" tilecount="1" columns="1">
+  <image source="tall.png" width="10" height="50"/></tileset>
+ <layer name="Ground" width=")" + side + R"(" height=")" + side + R"("><data encoding="csv">)" + cells +
+                            R"(</data></layer>
+</map>)";
+    Ptr<TileMap> map = TileMap::fromMemory("big.tmx", tmx);
+    ASSERT_TRUE(map->loaded());
+    Ptr<Scene> scene = Scene::create();
+    Stage::get().run(scene);
+    scene->addChild(map);
+    const Rgb black{0, 0, 0}, redC{255, 0, 0}, green{0, 255, 0};
+    struct Case {
+        Vec2 mapAt;  // the map's lower-left corner in the window
+        Vec2 probe;
+        Rgb want;
+        const char* what;
+    } cases[] = {
+        {{0, 0}, {5, 5}, redC, "cell (0, 199)"},
+        {{0, 0}, {15, 5}, black, "cell (1, 199) is empty"},
+        {{-1003, -995}, {2, 5}, redC, "scrolled: the cell cut by the left edge"},
+        {{-1003, -995}, {198, 118}, black, "scrolled: the cell at the top right corner"},
+        {{-1003, -995}, {12, 5}, black, "scrolled: an empty cell"},
+        // Column 5 is at x 50..60; its cell row 96 at y 960..970, two rows under
+        // the view, and the tall tile stands on it up to y 1010.
+        {{0, -989}, {55, 10}, green, "a tall tile standing below the view reaches into it"},
+    };
+    for (const Case& c : cases) {
+        map->setPosition(c.mapAt);
+        const long before = renderer->quadsDrawn();
+        const Image shot = renderer->readPixels();
+        const Rgb got = shot.at(static_cast<int>(c.probe.x), kH - 1 - static_cast<int>(c.probe.y));
+        EXPECT_TRUE(near(got, c.want)) << c.what << ": " << str(got);
+        // About half of the 21 x 13 cells in view hold a tile; far fewer than the map's 20,000.
+        EXPECT_LT(renderer->quadsDrawn() - before, 300) << c.what;
+    }
+    renderer.reset();
+    window.reset();
+    Stage::get().shutdown();
+}
+
 }  // namespace

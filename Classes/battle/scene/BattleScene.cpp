@@ -29,6 +29,7 @@ using namespace battlescene;
 namespace {
 
 constexpr const char* kStepKey = "updateSecond";
+constexpr eng::Rgb kAutoOff{255, 220, 120};  // readable on the green button
 
 // Text ids.
 constexpr int kTextBanner = 10;
@@ -250,7 +251,7 @@ void BattleScene::buildLabels() {
     eng::Ptr<eng::Label> level = eng::Label::create(std::to_string(mainHero->lv), kFont);
     level->setScale(0.65f);
     level->setPosition(110, 418);
-    level->setColor({255, 0, 255});
+    level->setColor({255, 190, 255});
     addChild(level, 600, kLevelTag);
     eng::Ptr<eng::Sprite> gold = eng::Sprite::fromFrame("mvgold.png");
     gold->setPosition(25, 340);
@@ -280,8 +281,8 @@ void BattleScene::addAutoButton(eng::Menu& menu) {
     item->setScale(0.85f);
     item->setPosition(760, 280);
     eng::Ptr<eng::Label> label = eng::Label::create("Auto Off", kFont, 50);
-    label->setColor({255, 0, 0});
-    label->setScale(0.6f);
+    label->setColor(kAutoOff);
+    label->setScale(0.7f);
     label->setPosition(37.5f, 40);
     autoLabel_ = label.get();
     item->addChild(label, 10, kAutoLabelTag);
@@ -314,7 +315,7 @@ void BattleScene::menuAutoCallback(eng::Node*) {
     character->unitKind = automatic ? kAuto : kManual;
     if (autoLabel_) {
         autoLabel_->setText(automatic ? "Auto On" : "Auto Off");
-        autoLabel_->setColor(automatic ? eng::Rgb{0, 255, 0} : eng::Rgb{255, 0, 0});
+        autoLabel_->setColor(automatic ? eng::Rgb{0, 255, 0} : kAutoOff);
     }
 }
 

@@ -322,7 +322,7 @@ TEST_F(FlowTest, AutoTwiceGivesTheCharacterBack) {
     tap(autoButton(b));
     EXPECT_EQ(c->unitKind, 0);
     EXPECT_EQ(label->text(), "Auto Off");
-    EXPECT_EQ(label->color(), (eng::Rgb{255, 0, 0}));
+    EXPECT_EQ(label->color(), (eng::Rgb{255, 220, 120}));
 }
 
 TEST_F(FlowTest, SoundButtonSwitchesSoundAndStoresIt) {

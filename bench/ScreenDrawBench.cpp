@@ -1,0 +1,229 @@
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/AppDelegate.h"
+#include "battle/field/MapClassPlay.h"
+#include "battle/scene/play.h"
+#include "engine/Stage.h"
+#include "engine/sdl/SdlRenderer.h"
+#include "engine/sdl/SdlWindow.h"
+#include "frame/control/GameControl.h"
+#include "frame/records/FireObject.h"
+#include "frame/records/GameClass.h"
+#include "frame/records/PlayerClass.h"
+#include "proj.linux/DesktopApp.h"
+#include "proj.linux/FrameClock.h"
+#include "proj.linux/ScriptRunner.h"
+
+// The real screens of a first launch, reached by the input road the
+// screenshots take, drawn every frame in SDL's software renderer on the dummy
+// video driver (offscreen): the city with its map and walkers, the hunting
+// map, the hero roster and a campaign battle at the caps. Each iteration is
+// one game frame and its drawing, even where the window would keep an
+// unchanged picture. "budget%" is the share of a 60 Hz frame (16.7 ms), in %.
+namespace {
+
+constexpr double kFrameSeconds = 1.0 / 60.0;
+
+// Processor time of this thread: the budget is what a frame costs a core,
+// whatever else the machine runs meanwhile.
+double threadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+const char* kToTheCity = R"(frames 30
+tap-frame mven_dis.png
+seconds 5
+expect-model 1
+frames 30
+tap-frame btplaygo.png
+frames 30
+expect-model 2
+tap 400 100
+expect-model 3
+seconds 1.2
+tap 400 250
+type Mộc An
+key Return
+tap 320 60
+frames 10
+tap-frame closedialog.png
+frames 10
+)";
+const char* kToTheHuntingMap = R"(drag 110 110 110 50 130
+frames 10
+tap-frame mvtalk.png
+frames 10
+expect-model 4
+seconds 1
+)";
+
+class RealGame {
+public:
+    bool open(benchmark::State& state) {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        std::string tmpl = (std::filesystem::temp_directory_path() / "zendra-draw-XXXXXX").string();
+        if (!mkdtemp(tmpl.data())) {
+            state.SkipWithError("no scratch directory");
+            return false;
+        }
+        dir_ = tmpl + "/";
+        eng::Stage& stage = eng::Stage::get();
+        stage.reset({800, 480});
+        stage.setFiles(std::make_unique<eng::Files>(std::vector<std::string>{ZENDRA_ASSET_DIR}, dir_));
+        stage.setRandom(std::make_unique<eng::SeededRandom>(3));
+        stage.setClock(std::make_unique<FrameClock>(1700000000u));
+        std::string error;
+        window_ = eng::SdlWindow::open({800, 480, "bench", true}, error);
+        if (!window_) {
+            state.SkipWithError(error.c_str());
+            return false;
+        }
+        renderer_ = std::make_unique<eng::SdlRenderer>(*window_);
+        if (!app_.applicationDidFinishLaunching()) {
+            state.SkipWithError("the game did not start");
+            return false;
+        }
+        return true;
+    }
+    ~RealGame() {
+        renderer_.reset();
+        window_.reset();
+        eng::Stage::get().shutdown();
+        std::error_code ec;
+        if (!dir_.empty()) std::filesystem::remove_all(dir_, ec);
+    }
+    // Plays the road headless; false (and the reason) when a step fails.
+    bool road(benchmark::State& state, const std::string& text) {
+        ScriptRunner runner({[] { return DesktopApp::currentModel(); }, {},
+                             [] { eng::Stage::get().advance(kFrameSeconds); }, {}});
+        std::istringstream in(text);
+        std::ostringstream err;
+        if (runner.run(in, "road", err) == 0) return true;
+        state.SkipWithError(err.str().c_str());
+        return false;
+    }
+    GameControl* control() {
+        return dynamic_cast<GameControl*>(
+            eng::Stage::get().find([](eng::Node* n) { return dynamic_cast<GameControl*>(n) != nullptr; }));
+    }
+    void frames(benchmark::State& state, const std::function<void()>& before = {}) {
+        eng::Stage& stage = eng::Stage::get();
+        eng::Scene& scene = *stage.runningScene();
+        const long quads = renderer_->quadsDrawn(), culled = renderer_->nodesCulled();
+        const long clips = renderer_->pictureClipsDrawn();
+        const double start = threadSeconds();
+        for (auto _ : state) {
+            if (before) before();
+            stage.advance(kFrameSeconds);
+            renderer_->redrawFrame(scene);
+        }
+        const double n = static_cast<double>(state.iterations());
+        const double seconds = threadSeconds() - start;
+        state.counters["budget%"] = seconds / n / kFrameSeconds * 100.0;
+        state.counters["quads"] = static_cast<double>(renderer_->quadsDrawn() - quads) / n;
+        state.counters["culled"] = static_cast<double>(renderer_->nodesCulled() - culled) / n;
+        state.counters["maskclips"] = static_cast<double>(renderer_->pictureClipsDrawn() - clips) / n;
+        if (renderer_->placeholdersDrawn() != 0) state.SkipWithError("placeholder boxes were drawn");
+    }
+
+private:
+    std::string dir_;
+    std::unique_ptr<eng::SdlWindow> window_;
+    std::unique_ptr<eng::SdlRenderer> renderer_;
+    AppDelegate app_;
+};
+
+}  // namespace
+
+static void BM_DrawRealCity(benchmark::State& state) {
+    RealGame game;
+    if (!game.open(state) || !game.road(state, kToTheCity)) return;
+    game.frames(state);
+}
+BENCHMARK(BM_DrawRealCity)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+static void BM_DrawRealHuntingMap(benchmark::State& state) {
+    RealGame game;
+    if (!game.open(state) || !game.road(state, std::string(kToTheCity) + kToTheHuntingMap)) return;
+    game.frames(state);
+}
+BENCHMARK(BM_DrawRealHuntingMap)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+static void BM_DrawRealRoster(benchmark::State& state) {
+    RealGame game;
+    if (!game.open(state) ||
+        !game.road(state, std::string(kToTheCity) + "tap-frame btoption3.png\nframes 10\nexpect-model 5\nseconds 1\n"))
+        return;
+    game.frames(state);
+}
+BENCHMARK(BM_DrawRealRoster)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The campaign battle of the first point at the caps: the character on Auto,
+// six guard-post heroes and nine foes on the field at once, shots of both
+// sides topped up to their caps. Nobody can fall (every unit has a billion HP
+// and hits for one), so the field holds its 16 units for the whole run.
+static void BM_DrawRealBattleAtTheCaps(benchmark::State& state) {
+    RealGame game;
+    if (!game.open(state) ||
+        !game.road(state, std::string(kToTheCity) + kToTheHuntingMap + "tap-frame mvattack.png\nframes 10\nexpect-model 12\n"))
+        return;
+    GameControl* control = game.control();
+    PlayerClass& p = *control->player;
+    constexpr int kGuards = 6, kFoes = 9, kUnbreakable = 1000000000;
+    for (int post = 1; post <= kGuards; ++post) {
+        HeroObjectOpen* entry = p.heroCatalogue.atInt(post % p.heroCatalogue.count());
+        eng::Ptr<HeroObject> h = entry ? control->getHero(entry) : nullptr;
+        if (!h) {
+            state.SkipWithError("no catalogue hero for a guard post");
+            return;
+        }
+        h->status = post;
+        h->timerice = h->timewater = 1700000000u + 3600 * 24;
+        p.ownedHeroes.push(h.get());
+    }
+    for (int i = 0; i < p.ownedHeroes.count(); ++i) {
+        p.ownedHeroes.atInt(i)->upc3 = kUnbreakable;
+        p.ownedHeroes.atInt(i)->upc1 = 1;
+    }
+    if (p.enemyTeam.count() != kFoes) {
+        state.SkipWithError("the attack point did not give nine foes");
+        return;
+    }
+    for (int i = 0; i < p.enemyTeam.count(); ++i) {
+        MonterObject* foe = p.enemyTeam.atInt(i);
+        foe->wait = 1;
+        foe->upc1 = 1;
+        foe->upc3 = kUnbreakable;
+    }
+    if (!game.road(state, "tap-frame btnormal.png\nseconds 5\nexpect-model 30\nseconds 3\ntap 760 280\nframes 2\n"))
+        return;
+    auto* b = dynamic_cast<play*>(control->childByTag(30));
+    auto atTheCaps = [b] {
+        return b && b->battlefield->foeUnits.count() == kFoes && b->battlefield->heroUnits.count() == kGuards + 1;
+    };
+    if (!atTheCaps()) {
+        state.SkipWithError("the battle did not reach the caps");
+        return;
+    }
+    game.frames(state, [b] {
+        while (b->battleState->playerShots.count() < 12)
+            b->addFire(0, 1, 1, {400, 240}, 0, true, false, 1 << 30, 0, false, true, false);
+        while (b->battleState->foeShots.count() < 10)
+            b->addFire(0, 1, 1, {400, 240}, 0, false, false, 1 << 30, 0, false, false, false);
+    });
+    if (!atTheCaps()) state.SkipWithError("the battle left the caps during the run");
+    state.counters["units"] = static_cast<double>(b->battlefield->foeUnits.count() + b->battlefield->heroUnits.count());
+}
+BENCHMARK(BM_DrawRealBattleAtTheCaps)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
