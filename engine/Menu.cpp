@@ -40,6 +40,8 @@ void MenuItem::replace(Ptr<Node>& slot, Ptr<Node> n) {
 }
 
 void MenuItem::setNormalImage(Ptr<Node> n) {
+    if (darkened_ && normal_) normal_->setColor(normalColour_);
+    darkened_ = false;
     replace(normal_, std::move(n));
     if (normal_) setContentSize(normal_->contentSize());
 }
@@ -56,6 +58,17 @@ void MenuItem::refresh() {
     Node* shown = shownImage();
     for (Node* n : {normal_.get(), selected_.get(), disabled_.get()})
         if (n) n->setVisible(n == shown);
+    if (!normal_) return;
+    const bool darken = highlighted_ && !selected_ && shown == normal_.get();
+    if (darken == darkened_) return;
+    if (darken) {
+        normalColour_ = normal_->color();
+        auto shade = [](uint8_t c) { return static_cast<uint8_t>(static_cast<float>(c) * kPressedShade); };
+        normal_->setColor({shade(normalColour_.r), shade(normalColour_.g), shade(normalColour_.b)});
+    } else {
+        normal_->setColor(normalColour_);
+    }
+    darkened_ = darken;
 }
 
 void MenuItem::setEnabled(bool on) {

@@ -8,9 +8,12 @@ namespace eng {
 // A button. Its images are children at its lower-left corner; the content
 // size is the normal image's. Shown: the disabled image while disabled (when
 // it has one), the selected image while pressed (when it has one), else the
-// normal image. Any node can be the normal image.
+// normal image. Any node can be the normal image. A button without a
+// selected image shows its press by darkening the normal image's colour
+// (kPressedShade of each channel) until it is released.
 class MenuItem : public Node {
 public:
+    static constexpr float kPressedShade = 0.6f;
     static Ptr<MenuItem> create(Ptr<Node> normal = nullptr, Ptr<Node> selected = nullptr,
                                 Ptr<Node> disabled = nullptr, NodeFn onPress = {});
     // "" for no image.
@@ -40,6 +43,8 @@ private:
     void refresh();
     void replace(Ptr<Node>& slot, Ptr<Node> n);
     Ptr<Node> normal_, selected_, disabled_;
+    Rgb normalColour_;        // the normal image's own colour while it is darkened
+    bool darkened_ = false;
     NodeFn onPress_;
     bool enabled_ = true;
     bool highlighted_ = false;

@@ -30,7 +30,7 @@ constexpr int kForgeQuest = 3;
 constexpr int kLastEquipment = 6, kGem = 7;
 constexpr const char* kMainEmpty = "itemtype1.png";
 constexpr const char* kGemEmpty = "itemtype7.png";
-constexpr eng::Rgb kPreviewRed{250, 0, 0};
+constexpr eng::Rgb kPreviewRed{255, 160, 150};
 
 int statOf(const ItemObject& item, int k) {
     const int stats[kStats] = {item.upc1, item.upc2, item.upc3, item.upc4, item.upc5, item.upc6, item.upc7, item.upc8};
@@ -119,7 +119,7 @@ void loren::setPlayer(PlayerClass* p) {
     bar->setValue(0);
     bar_ = bar.get();
 
-    eng::Label* chance = paneltext::add(this, chanceText(getText(kTextChance), 0), 0.5f, paneltext::kMagenta, 600,
+    eng::Label* chance = paneltext::add(this, chanceText(getText(kTextChance), 0), 0.6f, paneltext::kMagenta, 600,
                                         kChanceTag);
     chance->setPosition(200, 243);
     paneltext::add(this, "", 1, paneltext::kWhite, 600, kLevelTag)->setPosition(60, 245);

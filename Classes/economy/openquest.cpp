@@ -25,7 +25,7 @@ constexpr int kLargestEquipment = 6;  // item types 1..6 never stack
 constexpr float kLeftEdge = 90;
 constexpr int kRewardX[4] = {400, 460, 520, 580};
 constexpr int kRewardY = 35;
-constexpr eng::Rgb kNameColour{255, 150, 0}, kGreen{0, 255, 0}, kRed{255, 0, 0}, kWhite{255, 255, 255};
+constexpr eng::Rgb kNameColour{255, 150, 0}, kGreen{0, 255, 0}, kRed{255, 160, 150}, kWhite{255, 255, 255};
 
 enum class State { NotDone, Claimable, Taken };
 

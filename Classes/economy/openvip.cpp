@@ -24,7 +24,7 @@ constexpr int kTextTitle = 25, kTextUse = 26, kTextStatFirst = 40, kTextShop = 7
 constexpr int kStats = 8;
 constexpr int kVipQuest = 5;
 constexpr int kBagFull = 100;  // what the controller answers for a full bag
-constexpr eng::Rgb kGreen{0, 255, 0}, kRed{255, 0, 0}, kStatRed{250, 0, 0};
+constexpr eng::Rgb kGreen{0, 255, 0}, kRed{255, 195, 185}, kStatRed{255, 160, 150};
 
 int statOf(const ItemObject& item, int k) {
     const int stats[kStats] = {item.upc1, item.upc2, item.upc3, item.upc4, item.upc5, item.upc6, item.upc7, item.upc8};
@@ -138,6 +138,8 @@ void openvip::addShopItem(int id, int x, int y) {
     cell->setDelegate(this, kUseCode);
     cell->addButton("btsmall.png", "btsmall_dis.png", kTextUse, 37, -40, cell->active);
     cell->setButtonScale(0.75f);
+    // The caption at 12 px on screen.
+    if (eng::Node* caption = cell->button ? cell->button->childByTag(0) : nullptr) caption->setScale(0.95f);
     addChild(cell, 0);
     cards_.push(cell.get());
 }

@@ -25,8 +25,8 @@ constexpr int kTextTypeName = 95, kTextTypeDescription = 101;
 constexpr int kLastEquipment = 6;
 constexpr int kBuyQuest = 1;
 constexpr int kBagFull = 100;  // what the controller answers for a full bag
-constexpr eng::Rgb kStarColour{230, 145, 16};
-constexpr eng::Rgb kDescriptionColour{255, 0, 255};
+constexpr eng::Rgb kStarColour{255, 200, 90};
+constexpr eng::Rgb kDescriptionColour{255, 190, 255};
 
 }  // namespace
 

@@ -13,11 +13,11 @@ namespace paneltext {
 
 constexpr eng::Rgb kWhite{255, 255, 255};
 constexpr eng::Rgb kGreen{0, 255, 0};
-constexpr eng::Rgb kRed{255, 0, 0};
-constexpr eng::Rgb kOrange{255, 132, 0};
-constexpr eng::Rgb kMagenta{255, 0, 255};
+constexpr eng::Rgb kRed{255, 160, 150};
+constexpr eng::Rgb kOrange{255, 176, 64};
+constexpr eng::Rgb kMagenta{255, 190, 255};
 constexpr eng::Rgb kGold{255, 186, 0};
-constexpr eng::Rgb kBlue{0, 120, 255};
+constexpr eng::Rgb kBlue{80, 160, 255};
 
 // A label at (0, 0) added to `parent`; the caller places it.
 eng::Label* add(eng::Node* parent, const std::string& text, float scale, eng::Rgb colour, int z, int tag);

@@ -20,7 +20,7 @@ namespace {
 // The ranking's title, and the opponent view's own.
 constexpr int kTextTitle = 27, kTextOpponentTitle = 173, kTextPower = 6;
 constexpr eng::Vec2 kArmatureAt{200, 230};
-constexpr eng::Rgb kMagenta{255, 0, 255}, kOrange{255, 132, 0};
+constexpr eng::Rgb kMagenta{255, 190, 255}, kOrange{255, 176, 64};
 constexpr int kExpMax = 100;
 // Star 6, 5 and 4 items glow with these effects; lower stars do not.
 const char* glowOf(int star) {

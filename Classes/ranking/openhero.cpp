@@ -20,10 +20,11 @@ constexpr int kCity = 3, kTeam = 12, kSelf = 13;
 constexpr int kTextLevel = 5, kTextFight = 35, kTextPlace = 115;
 constexpr int kFoes = 5;
 constexpr int kOwnBadges = 3;
-constexpr eng::Rgb kFightRed{255, 0, 0}, kLevelGold{255, 180, 0};
-constexpr eng::Rgb kTopNumber{255, 0, 255}, kTopTitle{255, 0, 255};
+constexpr eng::Rgb kFightRed{255, 235, 150}, kLevelGold{255, 180, 0};
+constexpr eng::Rgb kTopNumber{255, 190, 255}, kTopTitle{255, 190, 255};
 constexpr eng::Rgb kOtherNumber{0, 255, 255}, kOtherTitle{0, 246, 255};
 constexpr eng::Vec2 kBadgeAt{275, 35};
+constexpr int kOverBadgeZ = 6;
 
 float draw() { return eng::random().next01(); }
 
@@ -138,8 +139,9 @@ void openhero::addPlaceBar(const RankObject& entry, int place) {
         number->setColor(place <= kOwnBadges ? kTopNumber : kOtherNumber);
         title->setColor(place <= kOwnBadges ? kTopTitle : kOtherTitle);
     }
-    bar->addChild(number, 5, kBarTextTag);
-    bar->addChild(title, 5, kBarTextTag);
+    // Over the badge and its shine, which share their place.
+    bar->addChild(number, kOverBadgeZ, kBarTextTag);
+    bar->addChild(title, kOverBadgeZ, kBarTextTag);
 
     if (ranked) {
         eng::Ptr<eng::Armature> shine = eng::Armature::create("ui_qianghua");

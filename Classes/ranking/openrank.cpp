@@ -16,7 +16,7 @@ constexpr int kTextNameless = 1;
 constexpr std::size_t kShortName = 3;  // a name of at most this many bytes shows text 1 in the list
 constexpr int kOwnEntry = -1;
 constexpr int kOwnBadges = 3;  // places 1..3 have badges of their own
-constexpr eng::Rgb kOwnName{255, 0, 0}, kOtherName{255, 200, 0}, kMagenta{255, 0, 255};
+constexpr eng::Rgb kOwnName{255, 160, 150}, kOtherName{255, 200, 0}, kMagenta{255, 190, 255};
 
 }  // namespace
 

@@ -101,9 +101,10 @@ def button(c, x0, y0, x1, y1, colour, dim=False, r=None):
     if dim:
         colour = grey(colour)
     c.rrect(x0, y0 + 3, x1, y1, r, shade(colour, -0.6))
-    c.rrect(x0, y0, x1, y1 - 3, r, vgrad(shade(colour, 0.35), shade(colour, -0.25), y0, y1 - 3),
-            shade(colour, -0.55), 2)
-    c.rrect(x0 + 5, y0 + 4, x1 - 5, y0 + (y1 - y0) * 0.42, r * 0.7, (255, 255, 255, 60))
+    # A deep face: white and light captions stand at least 3:1 from it.
+    c.rrect(x0, y0, x1, y1 - 3, r, vgrad(shade(colour, -0.1), shade(colour, -0.5), y0, y1 - 3),
+            shade(colour, -0.65), 2)
+    c.rrect(x0 + 5, y0 + 4, x1 - 5, y0 + (y1 - y0) * 0.42, r * 0.7, (255, 255, 255, 30))
 
 
 def title_text(c, s, cx, cy, size, colour=WHITE, outline=INK):
@@ -240,11 +241,12 @@ def draw_backdrop(c, name):
         r = rng(name)
         for _ in range(14):
             x, y, s = r.uniform(60, w - 60), r.uniform(60, h - 60), r.uniform(40, 110)
-            c.ellipse(x, y, s * 1.3, s * 0.8, (230, 210, 150))
-            c.ellipse(x, y - 4, s * 1.15, s * 0.65, vgrad((110, 180, 90), (70, 140, 70), y - s, y + s))
+            # Deep sand and grass: the worlds' white level ranges stand on them.
+            c.ellipse(x, y, s * 1.3, s * 0.8, (140, 120, 70))
+            c.ellipse(x, y - 4, s * 1.15, s * 0.65, vgrad((70, 130, 60), (45, 100, 45), y - s, y + s))
             for _ in range(4):
                 tx, ty = x + r.uniform(-s * 0.8, s * 0.8), y + r.uniform(-s * 0.4, s * 0.3)
-                c.circle(tx, ty, 7, (40, 110, 50))
+                c.circle(tx, ty, 7, (30, 80, 40))
         for _ in range(40):
             x, y = r.uniform(0, w), r.uniform(0, h)
             c.line(x, y, x + 14, y, 1.5, (255, 255, 255, 70))
@@ -362,7 +364,9 @@ def draw_button(c, name):
         col = (80, 120, 190) if not dim else (150, 120, 70)
         c.rrect(2, 2, w - 2, h + 10, 12, vgrad(shade(col, 0.3), shade(col, -0.3), 0, h), GOLD if not dim else GOLD_DARK, 2)
     elif base == "bttiemnang.png":
-        button(c, 3, 3, w - 3, h - 3, (150, 90, 210), dim, r=16)
+        # The body keeps to the frame's upper part: the buttons stand just above
+        # the roster's Bag and Dismiss buttons.
+        button(c, 10, 2, w - 10, h - 18, (150, 90, 210), dim, r=14)
     elif base == "btatkgo.png":
         c.circle(cx, cy + 2, w * 0.45, (0, 0, 0, 120))
         c.circle(cx, cy, w * 0.44, rgrad((255, 140, 120), RED, cx - 6, cy - 8, w * 0.5) if not dim else (110, 110, 115),
@@ -403,19 +407,16 @@ def draw_button(c, name):
         if k == 0:  # bag
             c.rrect(cx - 18, cy - 8, cx + 18, cy + 20, 8, (170, 110, 60), INK, 2)
             c.ring(cx, cy - 8, 10, 4, INK, a0=4.9, a1=7.6)
-        elif k == 1:  # heroes
-            c.circle(cx, cy - 10, 10, (250, 220, 190), INK, 2)
-            c.rrect(cx - 16, cy + 2, cx + 16, cy + 22, 8, (200, 60, 50), INK, 2)
-        elif k == 2:  # quests
-            c.rrect(cx - 15, cy - 20, cx + 15, cy + 20, 3, (250, 240, 210), INK, 2)
-            for yy in (-10, 0, 10):
-                c.line(cx - 9, cy + yy, cx + 9, cy + yy, 2.5, (120, 100, 80))
-        else:  # settings
-            c.circle(cx, cy, 18, (220, 220, 230), INK, 2)
-            for i in range(8):
-                a = i * math.pi / 4
-                c.circle(cx + 20 * math.cos(a), cy + 20 * math.sin(a), 5, (220, 220, 230), INK, 1.5)
-            c.circle(cx, cy, 7, (80, 80, 100))
+        elif k == 1:  # the dragon home: a dragon's head
+            dragon_head(c, cx, cy + 4, 22, ((90, 190, 110), (240, 225, 170), (60, 140, 80)))
+        elif k == 2:  # the world list: a globe
+            c.circle(cx, cy, 21, rgrad((140, 210, 255), (40, 110, 200), cx - 7, cy - 7, 26), INK, 2)
+            c.ellipse(cx, cy, 9, 21, None, (230, 245, 255), 2)
+            c.line(cx - 20, cy, cx + 20, cy, 2, (230, 245, 255))
+            c.poly([(cx - 14, cy - 12), (cx - 3, cy - 15), (cx - 5, cy - 4), (cx - 13, cy - 2)], (90, 180, 90), INK, 1)
+            c.poly([(cx + 4, cy + 3), (cx + 15, cy + 5), (cx + 10, cy + 15), (cx + 3, cy + 12)], (90, 180, 90), INK, 1)
+        else:  # the hero roster: a hero in a helmet
+            role_head(c, cx, cy - 2, 15, ROLES["role_046"])
     elif base == "btmovect.png":
         c.circle(cx, cy, w * 0.47, (20, 24, 40, 110), (255, 255, 255, 120), 3)
         for a in range(4):
@@ -697,13 +698,14 @@ def draw_rank(c, name):
         coin(c, cx, cy + 4, w * 0.34, col)
         c.text(str(k) if k < 4 else "4+", cx, cy + 4, 13 if k < 4 else 11, INK)
         return
+    # A cup with a dark bowl and stem, rimmed in its metal: the screens write
+    # the place and its caption over it in light colours.
     c.rrect(cx - 14, h - 14, cx + 14, h - 4, 3, (120, 80, 50), INK, 1.5)
-    c.rect(cx - 4, h - 24, cx + 4, h - 13, shade(col, -0.3))
+    c.rect(cx - 6, h - 26, cx + 6, h - 13, (34, 30, 52))
     c.ring(cx - 17, cy - 8, 8, 4, col, a0=3.5, a1=6.4)
     c.ring(cx + 17, cy - 8, 8, 4, col, a0=0, a1=2.9)
     c.poly([(cx - 18, 6), (cx + 18, 6), (cx + 12, h - 26), (cx - 12, h - 26)],
-           vgrad(shade(col, 0.4), shade(col, -0.3), 6, h - 26), INK, 2)
-    c.text(str(k) if k < 4 else "4+", cx, 20, 14, INK)
+           vgrad((52, 46, 80), (24, 20, 40), 6, h - 26), col, 3)
 
 
 def draw_npc_icon(c, k):
@@ -857,16 +859,18 @@ def draw_misc(c, name):
         c.star(cx, cy, h * 0.48, col, INK, 2, points=12, inner=0.8)
         title_text(c, "NEW" if name == "mvnew.png" else "NEW 1", cx, cy, 18 if name == "mvnew.png" else 15)
     elif name in ("mvtalk.png", "npctalk.png"):
-        c.rrect(3, 3, w - 3, h * 0.75, 10, WHITE, INK, 2)
-        c.poly([(w * 0.3, h * 0.7), (w * 0.25, h - 2), (w * 0.5, h * 0.7)], WHITE, INK, 2)
+        bh = 40 if name == "mvtalk.png" else h  # the bubble's own height
+        c.rrect(3, 3, w - 3, bh * 0.75, 10, WHITE, INK, 2)
+        c.poly([(w * 0.3, bh * 0.7), (w * 0.25, bh - 2), (w * 0.5, bh * 0.7)], WHITE, INK, 2)
         for i in range(3):
-            c.circle(w * (0.3 + i * 0.2), h * 0.4, 3, INK)
+            c.circle(w * (0.3 + i * 0.2), bh * 0.4, 3, INK)
     elif name == "npctitle.png":
         c.rrect(2, 2, w - 2, h - 2, h / 2 - 2, (30, 30, 50, 200), GOLD, 1.5)
     elif name == "mvnamechar.png":
         c.rrect(0, 0, w, h, 5, (20, 20, 30, 200), (230, 230, 230), 1.5)
     elif name == "mvnamecharhp.png":
-        c.rrect(2, 2, w - 2, h - 2, 4, vgrad((120, 230, 100), (40, 150, 40), 0, h))
+        # Deep enough for the light name written over the gauge.
+        c.rrect(2, 2, w - 2, h - 2, 4, vgrad((50, 130, 50), (20, 80, 25), 0, h))
     elif name == "eggicon1.png":
         c.glow(cx, cy, w * 0.6, (255, 240, 150), 0.6)
         c.ellipse(cx, cy, w * 0.36, h * 0.42, vgrad((255, 250, 235), (225, 195, 140), 0, h), INK, 2)
@@ -929,7 +933,7 @@ def draw_map_marker(c, name):
             c.ring(cx, cy - 16, 7, 4, (200, 200, 200), a0=4.71, a1=7.85)
             c.rrect(cx - 11, cy - 14, cx + 11, cy + 2, 3, (210, 210, 210), INK, 1.5)
     elif name == "mvattackselect.png":
-        c.poly([(cx, h - 2), (2, 4), (w - 2, 4)], (255, 220, 70), INK, 2)
+        c.poly([(cx, 16), (4, 2), (w - 4, 2)], (255, 220, 70), INK, 2)
     elif name == "mvattackstatus.png":
         c.circle(cx, cy, w * 0.44, GREEN, WHITE, 2)
         c.line(w * 0.28, h * 0.52, w * 0.45, h * 0.7, 3, WHITE)

@@ -65,14 +65,22 @@ def hunting(k):
     city = [[0] * w for _ in range(h)]
     obj = [[0] * w for _ in range(h)]
     obj2 = [[0] * w for _ in range(h)]
-    # Five points from left to right, zig-zagging between rows 1..4.
+    # Five points from left to right, zig-zagging between rows 1..4. The first
+    # (the one a new player taps) keeps to rows 3..4: the screen's title plate
+    # stands over the upper rows at the left end.
+    points = []
     for i in range(5):
         tx = 3 + i * 6 + rnd.randrange(2)
-        ty = 1 + (i + k) % 4
+        ty = 3 + k % 2 if i == 0 else 1 + (i + k) % 4
         city[ty][tx] = 1 + i
+        points.append((tx, ty))
+
+    def near_point(tx, ty):
+        return any(abs(tx - px) <= 1 and abs(ty - py) <= 1 for px, py in points)
+    # Decor stays off the points' neighbours: it is drawn over them.
     for _ in range(10):
         tx, ty = rnd.randrange(w), rnd.randrange(h)
-        if city[ty][tx] == 0:
+        if not near_point(tx, ty):
             obj[ty][tx] = 1 + rnd.randrange(DECOR)
     for _ in range(8):
         tx, ty = rnd.randrange(w), rnd.randrange(h)

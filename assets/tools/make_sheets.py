@@ -109,7 +109,8 @@ SHEETS = [
         ("mvstarsmall_dis.png", 24, 24),
         ("mvnew.png", 120, 60),
         ("mvnewone.png", 120, 60),
-        ("mvtalk.png", 50, 50),
+        # The bubble keeps to the upper 40 px: over a walker it stays above the name.
+        ("mvtalk.png", 50, 64),
         ("npctalk.png", 60, 40),
         ("npctitle.png", 90, 24),
         ("mvnamechar.png", 80, 21),
@@ -138,7 +139,8 @@ SHEETS = [
     ("player/typeass.plist", rng("herotype%d.png", 1, 5, 100, 100)
         + rng("herotype%d_dis.png", 1, 3, 100, 100)
         + rng("itemtype%d.png", 1, 11, 56, 56)),
-    ("player/infoass.plist", rng("tiemnangicon%d.png", 1, 4, 50, 50)),
+    # Small enough to sit beside their point buttons (91 apart) without reaching the next one.
+    ("player/infoass.plist", rng("tiemnangicon%d.png", 1, 4, 32, 32)),
     ("player/vipass.plist", rng("vip%d.png", 0, 10, 80, 50)),
     ("player/heroass.plist", rng("heroicon%d.png", 1, 21, 70, 70)),
     ("player/itemass.plist", rng("itemicon%d.png", 1, 120, 64, 64)),
@@ -198,7 +200,9 @@ SHEETS = [
         ("maphunter.jpg", 800, 180),
         ("mvattack.png", 80, 80),
         ("mvattack_dis.png", 80, 80),
-        ("mvattackselect.png", 30, 30),
+        # The marker keeps to the top of a tall frame: centred on the name's
+        # place, it points down at the name from above it.
+        ("mvattackselect.png", 30, 60),
         ("mvattackstatus.png", 24, 24),
         ("mvnpcstand.png", 80, 120),
         ("mvmonterstand.png", 80, 80),

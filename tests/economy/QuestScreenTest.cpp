@@ -88,7 +88,7 @@ TEST_F(QuestScreenTest, RowsShowTheStateAndTheRewards) {
     } rows[] = {
         {"mvlistquest.png", "btmail.png", 87, {255, 255, 255}, false, "mvitem5.png"},
         {"mvlistquest.png", "btmail.png", 86, {0, 255, 0}, true, "mvitem5.png"},
-        {"mvlistquest_dis.png", "btmaildis.png", 88, {255, 0, 0}, false, "mvitem0.png"},
+        {"mvlistquest_dis.png", "btmaildis.png", 88, {255, 160, 150}, false, "mvitem0.png"},
     };
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
@@ -142,7 +142,7 @@ TEST_F(QuestScreenTest, AClaimGrowsTheOwnedStackAddsTheEquipmentAndSavesEverythi
     EXPECT_EQ(row->frameName(), "mvlistquest_dis.png");
     EXPECT_EQ(frame(row->childByTag(openquest::kMailTag)), "btmaildis.png");
     EXPECT_EQ(label(row, openquest::kStatusTag)->text(), "text 88");
-    EXPECT_EQ(label(row, openquest::kStatusTag)->color(), (eng::Rgb{255, 0, 0}));
+    EXPECT_EQ(label(row, openquest::kStatusTag)->color(), (eng::Rgb{255, 160, 150}));
     EXPECT_FALSE(row->active);
     EXPECT_FALSE(row->button->enabled());
     for (int tag : openquest::kRewardTags) EXPECT_EQ(frame(row->childByTag(tag)), "mvitem0.png");

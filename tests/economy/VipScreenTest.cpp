@@ -60,9 +60,9 @@ TEST_F(VipScreenTest, TheCellsShowTheOwnedCountsAndOnlyOwnedCardsCanBeUsed) {
         eng::Rgb colour;
         bool usable;
     } cases[] = {
-        {51, {430, 350}, "0", {255, 0, 0}, false}, {53, {586, 350}, "2", {0, 255, 0}, true},
-        {55, {742, 350}, "0", {255, 0, 0}, false}, {56, {430, 210}, "0", {255, 0, 0}, false},
-        {60, {742, 210}, "0", {255, 0, 0}, false},
+        {51, {430, 350}, "0", {255, 195, 185}, false}, {53, {586, 350}, "2", {0, 255, 0}, true},
+        {55, {742, 350}, "0", {255, 195, 185}, false}, {56, {430, 210}, "0", {255, 195, 185}, false},
+        {60, {742, 210}, "0", {255, 195, 185}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);

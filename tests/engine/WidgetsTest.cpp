@@ -97,6 +97,35 @@ TEST_F(WidgetsTest, MenuItemFiresOnReleaseOverTheItemItBeganOn) {
     EXPECT_EQ(b, 1);
 }
 
+TEST_F(WidgetsTest, AButtonWithoutASelectedImageDarkensWhilePressed) {
+    auto menu = Menu::create();
+    root->addChild(menu);
+    auto item = MenuItem::create(box({100, 50}));
+    item->normalImage()->setColor({200, 100, 50});
+    item->setPosition(100, 100);
+    menu->addChild(item);
+    const Rgb pressed{120, 60, 30};
+
+    Stage::get().touchesBegan({{0, {100, 100}}});
+    EXPECT_EQ(item->shownImage(), item->normalImage());
+    EXPECT_EQ(item->normalImage()->color(), pressed);
+    Stage::get().touchesMoved({{0, {400, 100}}});  // slid off: shown as it was
+    EXPECT_EQ(item->normalImage()->color(), (Rgb{200, 100, 50}));
+    Stage::get().touchesMoved({{0, {100, 100}}});
+    EXPECT_EQ(item->normalImage()->color(), pressed);
+    Stage::get().touchesEnded({{0, {100, 100}}});
+    EXPECT_EQ(item->normalImage()->color(), (Rgb{200, 100, 50})) << "released: its own colour again";
+
+    // Replaced while pressed: the old image gets its colour back, the new one is darkened.
+    Stage::get().touchesBegan({{0, {100, 100}}});
+    Ptr<Node> old(item->normalImage());
+    item->setNormalImage(box({100, 50}));
+    EXPECT_EQ(old->color(), (Rgb{200, 100, 50}));
+    EXPECT_EQ(item->normalImage()->color(), (Rgb{153, 153, 153}));
+    Stage::get().touchesCancelled({{0, {100, 100}}});
+    EXPECT_EQ(item->normalImage()->color(), (Rgb{255, 255, 255}));
+}
+
 TEST_F(WidgetsTest, ClipNodeHidesButtonsOutsideItsStencil) {
     auto stencil = box({100, 100});
     auto clip = ClipNode::create(stencil);

@@ -6,6 +6,7 @@
 
 #include "engine/sdl/SdlRenderer.h"
 #include "engine/sdl/SdlWindow.h"
+#include "frame/LayoutCheck.h"
 #include "frame/ScreenFixture.h"
 #include "frame/save/SaveFiles.h"
 #include "platform/PlatformTestSupport.h"
@@ -36,7 +37,8 @@ protected:
         Base::TearDown();
     }
 
-    // Lets the opening fade end, draws, saves and checks the picture is not blank.
+    // Lets the opening fade end, draws, saves and checks the picture is not
+    // blank, and that a player can read it (frame/LayoutCheck.h).
     void shoot(const std::string& name) {
         Base::wait(1.0);
         renderer->drawFrame(*this->scene);
@@ -51,6 +53,8 @@ protected:
             }
         EXPECT_GT(shades.size(), 8u) << name;
         EXPECT_EQ(renderer->placeholdersDrawn(), 0) << name << ": frames without a picture (see the log)";
+        const layout::Report readable = layout::check(name, *this->scene, *renderer);
+        EXPECT_TRUE(readable.problems.empty()) << layout::table({readable});
     }
 
     platformtest::TempDir scratch;

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "frame/LayoutCheck.h"
 #include "engine/sdl/SdlRenderer.h"
 #include "engine/sdl/SdlWindow.h"
 #include "heroes/HeroPanelHarness.h"
@@ -55,6 +56,8 @@ protected:
         eng::Stage::get().advanceFrames(2);
         const std::string path = dir.file(name);
         ASSERT_TRUE(renderer->saveScreenshot(path));
+        const layout::Report readable = layout::check(name, *eng::Stage::get().runningScene(), *renderer);
+        EXPECT_TRUE(readable.problems.empty()) << layout::table({readable});
         const eng::Image img = eng::loadPng(path);
         ASSERT_EQ(img.width, 800);
         ASSERT_EQ(img.height, 480);

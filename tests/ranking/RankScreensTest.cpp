@@ -52,7 +52,7 @@ TEST_F(RankScreensTest, TheListShowsNamesLevelsAndBadgesAndSelectsTheFirstEntry)
         std::string place;  // "" when the badge itself names the place
     } rows[] = {
         {0, "Alpha One", {255, 200, 0}, "rankchar1.png", "rankicon1.png", ""},
-        {1, "me", {255, 0, 0}, "rankchar2.png", "rankicon2.png", ""},  // own entry red; 2 bytes: text 1
+        {1, "me", {255, 160, 150}, "rankchar2.png", "rankicon2.png", ""},  // own entry red; 2 bytes: text 1
         {2, "abc", {255, 200, 0}, "rankchar3.png", "rankicon3.png", ""},
         {3, "Delta Four", {255, 200, 0}, "rankchar4.png", "rankicon4.png", "4"},
         {4, "Echo Five", {255, 200, 0}, "rankchar4.png", "rankicon4.png", "5"},
@@ -234,8 +234,8 @@ TEST_F(RankScreensTest, ThePlaceBarShowsTheRankingPlaceOrNoneForARivalOutsideIt)
         eng::Rgb colour;
         bool shine;
     } cases[] = {
-        {1, 1, "rankicon1.png", "1", player().texts[115], {255, 0, 255}, true},
-        {3, 3, "rankicon3.png", "3", player().texts[115], {255, 0, 255}, true},
+        {1, 1, "rankicon1.png", "1", player().texts[115], {255, 190, 255}, true},
+        {3, 3, "rankicon3.png", "3", player().texts[115], {255, 190, 255}, true},
         {5, 5, "rankicon4.png", "5", player().texts[115], {0, 255, 255}, true},
         {35, 0, "rankicon4_dis.png", "", "", {255, 255, 255}, false},
     };

@@ -24,12 +24,12 @@ constexpr int kLabelZ = 17;
 constexpr int kArtZ = 10;
 constexpr int kAuraZ = 2;
 constexpr int kSelectZ = 500;
-constexpr float kNameScale = 0.55f;
+constexpr float kNameScale = 0.85f;  // 12 px text on an actor drawn at 0.7
 constexpr float kTitleScale = 0.7f;
 constexpr float kActorScale = 0.7f;
 constexpr int kUnnamedText = 1;
-constexpr eng::Rgb kRed{255, 0, 0};
-constexpr eng::Rgb kTopRank{255, 0, 255};
+constexpr eng::Rgb kRed{255, 160, 150};
+constexpr eng::Rgb kTopRank{255, 190, 255};
 constexpr eng::Rgb kRanked{0, 144, 255};
 constexpr int kLowestLevelWhenUnranked = 999999;
 

@@ -36,7 +36,9 @@ constexpr int kTopUpCode = 200;
 constexpr int kPopupZ = 500;
 constexpr int kWorldsZ = 1000;
 constexpr eng::Rgb kWorldNameColour{228, 178, 0};
-constexpr eng::Rgb kLevelColour{255, 0, 255};
+constexpr eng::Rgb kLevelColour{255, 190, 255};
+constexpr float kBannerY = 365;
+constexpr float kBannerHold = 1.5f;  // seconds at full strength
 constexpr int kShortName = 3;  // bytes; a name this short asks for a new one
 constexpr int kVelocityIterations = 10;
 constexpr int kPositionIterations = 10;
@@ -115,7 +117,9 @@ void citymain::setPlayer(PlayerClass* p) {
 }
 
 void citymain::buildBanner() {
-    eng::Ptr<eng::Sprite> banner = getSprite(eng::kNoTag, "mvgoworld.png", 400, 300);
+    // Above the hero and its name, under the top bar, and briefly: the player
+    // is about to walk.
+    eng::Ptr<eng::Sprite> banner = getSprite(eng::kNoTag, "mvgoworld.png", 400, kBannerY);
     addChild(banner, 110);
     const WorldObject* home = player ? player->worlds.front() : nullptr;
     eng::Ptr<eng::Label> name = eng::Label::create(home ? home->name : std::string());
@@ -124,9 +128,9 @@ void citymain::buildBanner() {
     banner->addChild(name, 600, kLevelTag);
     using namespace eng::act;
     for (eng::Node* n : {static_cast<eng::Node*>(banner.get()), static_cast<eng::Node*>(name.get())}) n->setOpacity(0);
-    banner->runAction(sequence({fadeTo(0.5f, 255), delay(3), fadeTo(0.5f, 0),
+    banner->runAction(sequence({fadeTo(0.5f, 255), delay(kBannerHold), fadeTo(0.5f, 0),
                                 call([this](eng::Node* n) { removefinish(n); })}));
-    name->runAction(sequence({fadeTo(0.5f, 255), delay(3), fadeTo(0.5f, 0),
+    name->runAction(sequence({fadeTo(0.5f, 255), delay(kBannerHold), fadeTo(0.5f, 0),
                               call([this](eng::Node* n) { movefinish(n); })}));
 }
 

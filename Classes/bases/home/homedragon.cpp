@@ -22,7 +22,8 @@ constexpr const char* kSecondKey = "homedragon.second";
 constexpr int kPowerText = 6;
 constexpr int kHungryText = 165;
 constexpr int kThirstyText = 166;
-constexpr eng::Rgb kRed{255, 0, 0};
+constexpr eng::Rgb kRed{255, 160, 150};
+constexpr eng::Rgb kNeedColour{255, 240, 235};  // hungry, thirsty: pale, over the bright ground
 constexpr eng::Rgb kGreen{0, 255, 0};
 constexpr eng::Rgb kWhite{255, 255, 255};
 
@@ -431,12 +432,12 @@ void homedragon::updateSecond(float) {
         if (!dragon->marked && now >= hero->timerice) {
             dragon->marked = true;
             label->setText(getText(kHungryText));
-            label->setColor(kRed);
+            label->setColor(kNeedColour);
         } else if (dragon->marked) {
         } else if (!dragon->hostile && now >= hero->timewater) {
             dragon->hostile = true;
             label->setText(getText(kThirstyText));
-            label->setColor(kRed);
+            label->setColor(kNeedColour);
         } else if (dragon->hostile) {
         } else {
             const uint32_t left = hero->timerice - now;

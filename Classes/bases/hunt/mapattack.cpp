@@ -76,7 +76,7 @@ void mapattack::setPlayer(PlayerClass* p) {
     eng::Ptr<eng::Label> progress = eng::Label::create("");
     progress->setScale(0.8f);
     progress->setPosition(680, 180);
-    progress->setColor({255, 0, 255});
+    progress->setColor({255, 190, 255});
     addChild(progress, 1000, kProgressTag);
     eng::logf("-----------------------1----------------------");
     eng::Ptr<eng::Menu> menu = eng::Menu::create();

@@ -13,7 +13,7 @@ constexpr int kTopUpText = 117;
 constexpr int kHeadingText = 124;
 constexpr int kPlaceholderText = 125;
 constexpr int kRefusedText = 126;
-constexpr eng::Rgb kErrorColour{255, 0, 0};
+constexpr eng::Rgb kErrorColour{255, 160, 150};
 constexpr eng::Rgb kTextColour{0, 0, 0};
 
 // Length in bytes of the UTF-8 sequence at s[i], 0 when it is malformed (a

@@ -13,8 +13,8 @@ constexpr int kTopUpText = 117;
 constexpr int kHintText = 118;
 constexpr int kTooMuchGoldText = 61;
 constexpr int kPlentyText = 122;
-constexpr eng::Rgb kRateColour{255, 50, 0};
-constexpr eng::Rgb kChosenColour{255, 0, 210};
+constexpr eng::Rgb kRateColour{255, 150, 100};
+constexpr eng::Rgb kChosenColour{255, 130, 230};
 }  // namespace
 
 const OpenSilver::Option OpenSilver::kOptions[3] = {

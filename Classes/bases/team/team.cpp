@@ -33,7 +33,7 @@ void team::addFightItem(eng::Menu* menu) {
     fight->setPosition(700, 60);
     fight->setScale(1, 1.2f);
     eng::Ptr<eng::Label> label = eng::Label::create(getText(kFightText));
-    label->setColor({255, 0, 0});
+    label->setColor({255, 235, 150});  // light, on the blue button
     label->setPosition(75, 38);
     fight->addChild(label, 10, 0);
     menu->addChild(fight);

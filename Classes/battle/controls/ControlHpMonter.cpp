@@ -25,7 +25,7 @@ void ControlHpMonter::openMonter(eng::Node* screen) {
     eng::Ptr<eng::Label> level = eng::Label::create("");
     level->setScale(0.8f);
     level->setPosition(400, 395);
-    level->setColor({255, 0, 255});
+    level->setColor({255, 255, 255});  // white: it stands on the battle ground
     screen->addChild(level, kLabelZ);
     label = level.get();
 }

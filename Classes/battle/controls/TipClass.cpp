@@ -8,10 +8,10 @@ namespace {
 
 std::optional<eng::Rgb> tipColour(int colour) {
     switch (colour) {
-        case 1: return eng::Rgb{255, 0, 0};
+        case 1: return eng::Rgb{255, 235, 225};  // a pale red: tips stand on the bright ground too
         case 2: return eng::Rgb{0, 255, 0};
         case 3: return eng::Rgb{255, 150, 0};
-        case 4: return eng::Rgb{255, 0, 255};
+        case 4: return eng::Rgb{255, 190, 255};
         case 5: return eng::Rgb{0, 150, 255};
         default: return std::nullopt;
     }

@@ -193,7 +193,7 @@ MonterObject* MapClassPlay::addHero(DataObject* data, HeroObject* mainHero, Item
     const std::string name = data ? data->name : std::string();
     const std::string shown = name.size() > kShortName ? name : (delegate ? delegate->getText(kNameTextId) : "");
     eng::Ptr<eng::Label> label = eng::Label::create(shown);
-    label->setScale(0.55f);
+    label->setScale(0.85f);  // 12 px on a unit drawn at 0.7
     label->setPosition(40, 150);
     u->addChild(label.get(), kLabelZ, kNameTag);
 

@@ -33,7 +33,7 @@ constexpr int kLargestStackless = 6;  // catalogue types above it stack
 constexpr int kNoReward = 6;          // chest draw that names no reward item
 constexpr float kChestGrow[over::kChests] = {0.5f, 0.7f, 0.9f};
 constexpr eng::Vec2 kChestAt[over::kChests] = {{145, 200}, {235, 200}, {325, 200}};
-constexpr eng::Rgb kChestsOpen{0, 255, 0}, kChestsDone{255, 0, 0};
+constexpr eng::Rgb kChestsOpen{0, 255, 0}, kChestsDone{255, 160, 150};
 
 float draw() { return eng::random().next01(); }
 
@@ -158,7 +158,7 @@ void over::openHeroInfo(int row, int textId, int stat) {
 
     eng::Ptr<eng::Label> number = eng::Label::create(std::to_string(stat));
     number->setScale(0.8f);
-    number->setColor({255, 132, 0});
+    number->setColor({255, 176, 64});
     number->setPosition(365 - number->contentSize().w * 0.8f / 2, 20);
     cell->addChild(number, 600, 11);
     statList->items.push(cell.get());
@@ -246,7 +246,7 @@ void over::openStar() {
     addChild(heroMenu, 200, kHeroMenuTag);
 
     eng::Ptr<eng::Label> level = eng::Label::create("");
-    level->setColor({250, 0, 250});
+    level->setColor({255, 190, 255});
     level->setScale(0.8f);
     level->setPosition(415, 265);
     addChild(level, 300, kLevelLabelTag);

@@ -29,6 +29,7 @@ using namespace battlescene;
 namespace {
 
 constexpr const char* kStepKey = "updateSecond";
+constexpr eng::Rgb kAutoOff{255, 220, 120};  // readable on the green button
 
 // Text ids.
 constexpr int kTextBanner = 10;
@@ -192,11 +193,14 @@ void BattleScene::showDoubleExperience() {
 }
 
 void BattleScene::buildWaveGauge() {
-    battleState->waveCount = kWaves;
+    // A fight of fewer waves fills the gauge in fewer steps: one star per
+    // wave, at that wave's share of the gauge's width.
+    const int waves = std::clamp(battleState->waveCount, 1, kWaves);
+    constexpr float kWidth = 116;
     eng::Ptr<RuneClass> gauge =
-        bar("mvbarhpct.png", "mvbarstepactive.png", "mvbarhpdis.png", 116, 19, 720, 370, kWaves, 0);
-    const float starX[kWaves] = {38.67f, 77.33f, 116};
-    for (int i = 0; i < kWaves; ++i) addSprite(*gauge, "mvstarsmall_dis.png", {starX[i], 9.5f}, 35, kWaveGaugeTag + i);
+        bar("mvbarhpct.png", "mvbarstepactive.png", "mvbarhpdis.png", int(kWidth), 19, 720, 370, waves, 0);
+    for (int i = 1; i <= waves; ++i)
+        addSprite(*gauge, "mvstarsmall_dis.png", {kWidth * float(i) / float(waves), 9.5f}, 35, kWaveGaugeTag - 1 + i);
     addChild(gauge, 50, kWaveGaugeTag);
 }
 
@@ -247,7 +251,7 @@ void BattleScene::buildLabels() {
     eng::Ptr<eng::Label> level = eng::Label::create(std::to_string(mainHero->lv), kFont);
     level->setScale(0.65f);
     level->setPosition(110, 418);
-    level->setColor({255, 0, 255});
+    level->setColor({255, 190, 255});
     addChild(level, 600, kLevelTag);
     eng::Ptr<eng::Sprite> gold = eng::Sprite::fromFrame("mvgold.png");
     gold->setPosition(25, 340);
@@ -277,8 +281,8 @@ void BattleScene::addAutoButton(eng::Menu& menu) {
     item->setScale(0.85f);
     item->setPosition(760, 280);
     eng::Ptr<eng::Label> label = eng::Label::create("Auto Off", kFont, 50);
-    label->setColor({255, 0, 0});
-    label->setScale(0.6f);
+    label->setColor(kAutoOff);
+    label->setScale(0.7f);
     label->setPosition(37.5f, 40);
     autoLabel_ = label.get();
     item->addChild(label, 10, kAutoLabelTag);
@@ -311,7 +315,7 @@ void BattleScene::menuAutoCallback(eng::Node*) {
     character->unitKind = automatic ? kAuto : kManual;
     if (autoLabel_) {
         autoLabel_->setText(automatic ? "Auto On" : "Auto Off");
-        autoLabel_->setColor(automatic ? eng::Rgb{0, 255, 0} : eng::Rgb{255, 0, 0});
+        autoLabel_->setColor(automatic ? eng::Rgb{0, 255, 0} : kAutoOff);
     }
 }
 

@@ -76,7 +76,7 @@ public:
     // Builds the battle; the argument is the derived scene's (the world id).
     virtual void setWorld(int argument);
     // End of the opening fade: input on, both steps scheduled, then startFight.
-    void updateBegin(eng::Node* mask);
+    virtual void updateBegin(eng::Node* mask);
     // 1 rewrites the gold label, 3 the level label; anything else nothing.
     void setModel(int which);
 
@@ -87,8 +87,11 @@ public:
     // ---- the two steps (every frame, every second) ----------------------------
     // Physics, character and camera, then every hero-side unit, every foe, the
     // player side's shots and the foes' shots, in that order. A death of the
-    // character or a cleared field that ends the battle stops it at once.
-    // Timers count frames; only the physics uses dt.
+    // character or a cleared field that ends the battle stops it at once (the
+    // shots spent in that pass are removed). A fallen character in a scene
+    // that keeps running (the world under its list) is out of the fight: it
+    // neither acts nor is aimed at or hit, and its shots still in flight earn
+    // nothing. Timers count frames; only the physics uses dt.
     void update(float dt) override;
     // Double-experience countdown, then one PP and one MP.
     virtual void updateSecond(float dt);
@@ -98,6 +101,7 @@ public:
     void freeze();
     void unfreeze();
     bool frozen() const { return frozen_; }
+    bool characterFallen() const { return characterFallen_; }
 
     // ---- input -----------------------------------------------------------------
     // Only the first touch of a set counts, and only while enabled: the pad
@@ -193,6 +197,8 @@ protected:
     void placeCamera();
     void buildState();
     void markDoubleExp();
+    // The gauge of battleState's waveCount waves (one to three stars; tag
+    // 66 + N is wave N's star).
     virtual void buildWaveGauge();
     virtual void addOpeningTips() {}       // right after the message lines
     void buildControls();
@@ -266,5 +272,6 @@ protected:
 private:
     void scheduleSteps();
     bool frozen_ = true;
+    bool characterFallen_ = false;  // set by characterDies
     eng::Label* autoLabel_ = nullptr;  // on the Auto button  // nothing is scheduled until the fade ends
 };

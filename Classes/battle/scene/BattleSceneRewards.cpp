@@ -195,7 +195,7 @@ void BattleScene::openHeroInfo(int index, int textId, int value) {
     row->addChild(name, 600, 10);
     eng::Ptr<eng::Label> number = eng::Label::create(std::to_string(value), kFont);
     number->setScale(0.8f);
-    number->setColor({255, 132, 0});
+    number->setColor({255, 176, 64});
     number->setPosition(365 - number->contentSize().w * 0.8f / 2, 20);
     row->addChild(number, 600, 11);
     infoList->items.push(row.get());

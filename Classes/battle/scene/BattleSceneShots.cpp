@@ -40,7 +40,12 @@ bool BattleScene::flyShots(bool playerSide) {
     const int n = shots.count();
     for (int i = 0; i < n && i < shots.count(); ++i) {
         currentShot = shots.atInt(i);
-        if (!(playerSide ? flyPlayerShot(currentShot) : flyFoeShot(currentShot))) return false;
+        if (!(playerSide ? flyPlayerShot(currentShot) : flyFoeShot(currentShot))) {
+            // The shot that ended the step goes too: a scene that keeps
+            // running (the world under its list) would meet it again.
+            dropShots(shots);
+            return false;
+        }
     }
     dropShots(shots);
     return true;
@@ -107,7 +112,7 @@ bool BattleScene::flyPlayerShot(FireObject* shot) {
 
     if (shot->hitsHero) {
         MonterObject* character = f.mainUnit;
-        if (character && box.contains(character->position())) {
+        if (character && !characterFallen_ && box.contains(character->position())) {
             hitShot(shot);
             updateHp(-shot->damage);
             if (character->hp <= 0) {
@@ -129,7 +134,7 @@ bool BattleScene::flyPlayerShot(FireObject* shot) {
             continue;
         }
         eng::Ptr<MonterObject> keep(foe);
-        if (shot->byPlayer) {
+        if (shot->byPlayer && !characterFallen_) {
             updateExp(int(float(foe->lv * 5) + r01() * 5));
             updateItem(foe);
         }
@@ -148,6 +153,7 @@ bool BattleScene::flyFoeShot(FireObject* shot) {
     const eng::Rect box = shot->boundingBox();
     for (int i = 0; i < f.heroUnits.count(); ++i) {
         MonterObject* unit = f.heroUnits.atInt(i);
+        if (unit == f.mainUnit && characterFallen_) continue;
         if (!box.contains(unit->position())) continue;
         hitShot(shot);
         const bool character = unit->unitKind == kManual || unit->unitKind == kAuto;
@@ -190,6 +196,7 @@ void BattleScene::removeHeroSide(MonterObject* unit) {
 }
 
 void BattleScene::characterDies(bool byHero) {
+    characterFallen_ = true;
     const int percent = byHero ? 10 : 5;
     if (byHero) delegate->openSound(kDieSound);
     updateExp(-saturateInt(static_cast<long long>(delegate->getExp(mainHero->lv)) * percent / 100));

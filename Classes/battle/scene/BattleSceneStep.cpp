@@ -104,6 +104,7 @@ void BattleScene::tickBuffTimer(MonterObject* unit) {
 BattleScene::Outcome BattleScene::stepHeroUnit(MonterObject* unit) {
     MapClassPlay& f = *battlefield;
     currentUnit = unit;
+    if (unit == f.mainUnit && characterFallen_) return Outcome::Go;
     if (unit->unitKind == kRival && --unit->lifetime < 0) {
         removeHeroSide(unit);
         return Outcome::EndPass;
@@ -131,7 +132,7 @@ BattleScene::Outcome BattleScene::stepHeroUnit(MonterObject* unit) {
             candidate = f.heroUnits.atInt(i);
             if (candidate->hostile) nearer(unit, candidate, target, best);
         }
-    } else if (unit->hostile && f.mainUnit) {
+    } else if (unit->hostile && f.mainUnit && !characterFallen_) {
         candidate = f.mainUnit;
         nearer(unit, candidate, target, best);
     }
@@ -250,8 +251,9 @@ bool BattleScene::stepFoe(MonterObject* unit) {
     float best = 0;
     for (int i = 0; i < f.heroUnits.count(); ++i) {
         candidate = f.heroUnits.atInt(i);
-        nearer(unit, candidate, target, best);
+        if (candidate != f.mainUnit || !characterFallen_) nearer(unit, candidate, target, best);
     }
+    if (!target) return true;  // only the fallen character is left
     if (unit->marked || distance(unit, target) > float(unit->upc6)) chase(unit, target);
     else if (battleState->foeShots.count() <= kFoeShotCap) attackAsFoe(unit, target);
     return true;

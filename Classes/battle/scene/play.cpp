@@ -32,10 +32,10 @@ void play::setPlayer(PlayerClass* p) {
 }
 
 void play::buildWaveGauge() {
-    BattleScene::buildWaveGauge();
     int highest = 0;
     for (int i = 0; i < player->enemyTeam.count(); ++i) highest = std::max(highest, player->enemyTeam.atInt(i)->wait);
     battleState->waveCount = highest;
+    BattleScene::buildWaveGauge();
 }
 
 void play::buildMenu() {
@@ -78,6 +78,12 @@ int play::nextWave(int wave) const {
 
 bool play::advanceWave() {
     const int next = nextWave(battleState->wave);
+    if (next == 0 && placedFoes_ == 0) {
+        // Nobody could be placed (a broken team): nothing was fought, so
+        // nothing is won.
+        leaveDrawn();
+        return true;
+    }
     if (next == 0) {
         battleState->wave += 1;
         endGame(true);
@@ -86,6 +92,16 @@ bool play::advanceWave() {
     battleState->wave = next;
     addMonter(next);
     return false;
+}
+
+void play::updateBegin(eng::Node* mask) {
+    if (childByTag(kPauseMenuTag) || leaving_) {
+        // Paused during the opening fade: the fight starts on continue.
+        removeChildByTag(kMaskTag, true);
+        startHeld_ = true;
+        return;
+    }
+    BattleScene::updateBegin(mask);
 }
 
 void play::startFight() {
@@ -121,6 +137,7 @@ void play::addMonterStep(float) {
         if (foe->wait > wave) continue;
         if (battlefield->addMonterEp(foe)) queued.push(foe);
     }
+    placedFoes_ += queued.count();
     for (int i = 0; i < queued.count(); ++i) player->enemyTeam.remove(static_cast<MonterObject*>(queued.atInt(i)));
     queued.clear();
     eng::logf("addmonter 2");
@@ -192,7 +209,12 @@ void play::menuContCallback(eng::Node*) {
     if (leaving_) return;  // the curtain is on its way
     removeChildByTag(kPauseMaskTag, true);
     removeChildByTag(kPauseMenuTag, true);
-    unfreeze();
+    if (startHeld_) {
+        startHeld_ = false;
+        BattleScene::updateBegin(nullptr);
+    } else {
+        unfreeze();
+    }
     delegate->openSound(kClick);
     InterfaceJNI::removeAds();
 }
@@ -218,6 +240,14 @@ void play::menuCloseCallback(eng::Node*) {
     leaving_ = true;
     freeze();
     delegate->openSound(kClick);
+    delegate->openDoor();
+}
+
+void play::leaveDrawn() {
+    if (leaving_ || ended_) return;
+    leaving_ = true;
+    eng::logf("no foe could be placed: the battle is left without a result");
+    freeze();
     delegate->openDoor();
 }
 

@@ -11,15 +11,21 @@
 // found no place on the field stays in enemyTeam and tries again with the next
 // entry. The fight is won when the field is clear and no later wave holds a
 // foe, lost when the character falls; either way the result screen (model 31)
-// comes on top 1.5 s later. Pause holds the fight under its own menu
-// (continue, more, close); close and Back leave through the curtain without a
-// result, once: the battle freezes first, so it cannot end under the curtain.
+// comes on top 1.5 s later. A team of which no foe could ever be placed (only
+// broken data makes one) is not fought: the battle leaves by the quit road,
+// without a result, stars, chests or progress. Pause holds the fight under its
+// own menu (continue, more, close), also during the opening fade, after which
+// the fight then starts only on continue; close and Back leave through the
+// curtain without a result, once: the battle freezes first, so it cannot end
+// under the curtain.
 class play : public BattleScene {
 public:
     static eng::Ptr<play> create() { return eng::createNode<play>(); }
 
     // Stores the player and builds the whole battle.
     void setPlayer(PlayerClass* p) override;
+    // The end of the opening fade; held while the pause menu is up.
+    void updateBegin(eng::Node* mask) override;
 
     // Starts the entry of the wave held in the battle state's `wave`: the
     // scene freezes, the wave's foes enter 1 s later and the fight goes on
@@ -65,10 +71,15 @@ private:
     int nextWave(int wave) const;
     // True when some foe of enemyTeam enters at `wave` or earlier.
     bool holdsFoe(int wave) const;
-    // Enters the next wave that holds a foe, or ends the battle as won.
+    // Enters the next wave that holds a foe, or ends the battle: won, or
+    // left drawn when no foe was ever placed.
     bool advanceWave();
+    // The quit road's curtain, as close takes it.
+    void leaveDrawn();
     eng::Ptr<eng::MenuItem> pauseButton(int textId, eng::NodeFn press, float y);
 
     bool ended_ = false;
     bool leaving_ = false;
+    bool startHeld_ = false;  // the fade ended under the pause menu
+    int placedFoes_ = 0;      // foes that found a place on the field so far
 };

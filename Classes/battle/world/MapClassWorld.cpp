@@ -141,7 +141,7 @@ MonterObject* MapClassWorld::addHeroEp(int dataIndex, eng::Vec2 pos) {
     const int nameIndex = u->nameId - 1;
     const bool named = player && nameIndex >= 0 && nameIndex < static_cast<int>(player->opponentNames.size());
     eng::Ptr<eng::Label> label = eng::Label::create(named ? player->opponentNames[nameIndex] : std::string());
-    label->setScale(0.55f);
+    label->setScale(0.85f);  // 12 px on a unit drawn at 0.7
     label->setPosition(40, 150);
     u->addChild(label.get(), kLabelZ);
 
@@ -164,7 +164,7 @@ MonterObject* MapClassWorld::addHeroEp(int dataIndex, eng::Vec2 pos) {
         u->typeId = entry->type;
         u->lv = entry->lv;
         wings = entry->vip;
-        label->setColor(place <= 3 ? eng::Rgb{255, 0, 255} : eng::Rgb{0, 144, 255});
+        label->setColor(place <= 3 ? eng::Rgb{255, 190, 255} : eng::Rgb{0, 144, 255});
         showRank(*u, place, bar.get(), label.get());
     } else {
         look = player ? characterAt(*player, dataIndex - 1) : nullptr;

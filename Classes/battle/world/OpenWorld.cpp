@@ -8,6 +8,7 @@
 #include "engine/Menu.h"
 #include "engine/Stage.h"
 #include "frame/control/ActionDelegate.h"
+#include "frame/records/HeroObject.h"
 #include "frame/records/PlayerClass.h"
 #include "frame/widgets/ControlObject.h"
 
@@ -71,9 +72,15 @@ void OpenWorld::changeDayNight(WorldObject& w, bool randomOther) {
     }
 }
 
-bool OpenWorld::locked(const WorldObject& w) const {
-    return player && player->currentData && player->currentData->lv < w.lvr;
+int OpenWorld::characterLevel() const {
+    if (!player) return 0;
+    // The slot's copy of the level is written only when the slot is saved;
+    // a level gained since (in a world fight) is the main hero's alone.
+    if (const HeroObject* main = player->ownedHeroes.front()) return main->lv;
+    return player->currentData ? player->currentData->lv : 0;
 }
+
+bool OpenWorld::locked(const WorldObject& w) const { return player && characterLevel() < w.lvr; }
 
 const std::string& OpenWorld::chooseFrame(const WorldObject& w, bool isLocked) {
     const char* base = w.type == kSun ? "sun" : w.type == kMoon ? "moon" : "star";
@@ -145,7 +152,7 @@ void OpenWorld::updateSecond(float) {
         if (!w || now < w->timetype) continue;
         changeDayNight(*w, false);
         ControlObject* b = worldButtons[i];
-        const bool isLocked = b->value3 > (player->currentData ? player->currentData->lv : 0);
+        const bool isLocked = b->value3 > characterLevel();
         b->setEnabled(!isLocked);
         const std::string frame = chooseFrame(*w, isLocked);
         b->setNormal(frame);

@@ -54,6 +54,9 @@ private:
     // a world that is neither sun nor moon; in the per-second refresh it
     // becomes a sun.
     void changeDayNight(WorldObject& w, bool randomOther);
+    // The character's level: its main hero's (the first owned hero), or the
+    // slot's when it owns none.
+    int characterLevel() const;
     bool locked(const WorldObject& w) const;
     const std::string& chooseFrame(const WorldObject& w, bool isLocked);
 };

@@ -30,7 +30,7 @@ constexpr int kTextTitle = 117, kTextTypePrefix = 129, kTextPin = 130, kTextSeri
               kTextPanelTitle = 137, kTextPanelNote = 138;
 constexpr size_t kShortest = 5, kLongest = 80;  // bytes of the PIN and of the serial
 
-constexpr eng::Rgb kRed{255, 0, 0}, kAmber{255, 186, 0}, kGreen{0, 255, 0}, kYellow{255, 255, 0};
+constexpr eng::Rgb kRed{255, 160, 150}, kAmber{255, 186, 0}, kGreen{0, 255, 0}, kYellow{255, 255, 0};
 
 struct CardType {
     const char* normal;

@@ -30,7 +30,7 @@ void door::setOpen(PlayerClass* p) {
 
     const int tipId = tipText(eng::random().next01());
     eng::Ptr<eng::Label> tip = eng::Label::create(delegate ? delegate->getText(tipId) : std::string());
-    tip->setColor({255, 0, 255});
+    tip->setColor({255, 190, 255});
     tip->setPosition(400, 135);
 
     eng::Ptr<eng::Sprite> image = getSprite(kImageTag, "door.png", 400, 240);

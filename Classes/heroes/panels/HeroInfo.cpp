@@ -14,6 +14,7 @@ constexpr int kPointsCaption = 7;
 constexpr int kFirstStatName = 40;  // stat k is named by text 40 + k
 constexpr int kFirstTypeText = 50;  // type t is named by text 50 + t
 constexpr float kScale = 0.8f;
+constexpr float kTypeIconScale = 0.6f;  // as in the roster's left panel: clear of the first stat row
 constexpr int kTextZ = 100;
 constexpr int kRowLabelZ = 600;
 constexpr const char* kButtonFrame = "bttiemnang.png";
@@ -43,6 +44,7 @@ void HeroInfo::setHero(HeroObject* h) {
     if (!hero) return;
     eng::Ptr<eng::Sprite> typeIcon = eng::Sprite::create();
     typeIcon->setPosition(60, 305);
+    typeIcon->setScale(kTypeIconScale);
     addChild(typeIcon, kTextZ, kTypeIconTag);
     eng::Ptr<eng::Label> typeText = eng::Label::create("", eng::Label::kDefaultFont, 380);
     typeText->setScale(kScale);

@@ -21,6 +21,12 @@ constexpr float kScale = 0.8f;
 constexpr float kIconScale = 0.6f;
 constexpr int kLabelZ = 600;
 constexpr float kTextLeft = 100;
+// The description wraps between the text's left edge and the row's right
+// edge, two lines of 12 px at most, under the name and above the type and the
+// Upgrade button.
+constexpr float kDescriptionScale = 0.6f;
+constexpr float kDescriptionRight = 370;
+constexpr float kDescriptionTop = 104;
 constexpr eng::Rgb kLevelColour{138, 255, 0};
 constexpr const char* kGoldIcon = "mvgold.png";
 constexpr const char* kMoneyIcon = "mvmoney.png";
@@ -136,8 +142,10 @@ AppObject* HeroSkill::openHeroSkill(int row, int skillId, int level) {
     paneltext::placeLeft(name, kTextLeft, 120);
     paneltext::add(r, "", kScale, kLevelColour, kLabelZ, kLevelTag);
     showLevel(r);
-    eng::Label* des = paneltext::add(r, skill->des, kScale, paneltext::kWhite, kLabelZ, kDescriptionTag);
-    paneltext::placeLeft(des, kTextLeft, 90);
+    eng::Label* des = paneltext::add(r, skill->des, kDescriptionScale, paneltext::kWhite, kLabelZ, kDescriptionTag);
+    des->setAlign(eng::TextAlign::Left);
+    des->setWrapWidth((kDescriptionRight - kTextLeft) / kDescriptionScale);
+    paneltext::placeLeft(des, kTextLeft, kDescriptionTop - des->contentSize().h * kDescriptionScale / 2);
     const TypeLook look = typeLook(skill->type);
     eng::Label* type = paneltext::add(r, text(look.textId), kScale, look.colour, kLabelZ, kTypeTag);
     paneltext::placeLeft(type, kTextLeft, 60);

@@ -27,7 +27,7 @@ constexpr int kFirstTypeName = 95;
 constexpr int kFirstDescription = 101;
 constexpr int kFirstClassName = 144;
 constexpr int kFirstClassNote = 149;
-constexpr eng::Rgb kGrey{120, 120, 120};
+constexpr eng::Rgb kGrey{170, 170, 170};  // readable on the navy panel
 }  // namespace
 
 ItemPopup::~ItemPopup() { eng::logf("REMOVE ITEM VIEW INFO GAME"); }
@@ -42,8 +42,8 @@ eng::Ptr<eng::Sprite> ItemPopup::getSprite(int tag, const std::string& frame, fl
 eng::Rgb ItemPopup::starColour(int star) {
     switch (star) {
         case 2: return {0, 255, 0};
-        case 3: return {0, 120, 255};
-        case 4: return {255, 0, 255};
+        case 3: return {80, 160, 255};
+        case 4: return {255, 190, 255};
         case 5: return {255, 180, 0};
         case 6: return {255, 78, 0};
         default: return kGrey;
@@ -106,7 +106,7 @@ void ItemPopup::addClassRow(const ItemObjectOpen& entry) {
     eng::Rgb colour = paneltext::kWhite;
     switch (entry.bonus) {
         case 1: colour = {255, 170, 0}; break;
-        case 2: colour = {255, 0, 255}; break;
+        case 2: colour = {255, 190, 255}; break;
         case 3: colour = {0, 170, 255}; break;
         default: break;
     }

@@ -15,7 +15,7 @@ constexpr int kSellText = 15;
 constexpr int kSellPriceCaption = 50;
 constexpr int kLacksStat = 114;
 constexpr int kStats = 8;
-constexpr eng::Rgb kLackingGrey{130, 130, 130};
+constexpr eng::Rgb kLackingGrey{180, 180, 180};  // readable on the navy panel
 
 // The action button's caption by mode; mode 0 (and anything unknown) has none to offer.
 int actionText(int mode) {

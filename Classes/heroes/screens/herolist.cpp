@@ -39,13 +39,13 @@ constexpr int kSoulOffset = 60;
 constexpr int kLastEquipmentType = 6;
 constexpr int kStats = 8;
 constexpr std::size_t kTextCapacity = 70;
-constexpr eng::Rgb kMagenta{255, 0, 255}, kOrange{255, 132, 0};
+constexpr eng::Rgb kMagenta{255, 190, 255}, kOrange{255, 176, 64};
 
 eng::Rgb nameColour(int star) {
     switch (star) {
         case 2: return {0, 255, 0};
         case 3: return {132, 255, 0};
-        case 4: return {255, 0, 255};
+        case 4: return {255, 190, 255};
         case 5: return {255, 255, 0};
         default: return {126, 126, 126};
     }

@@ -27,7 +27,7 @@ constexpr int kTextSummon = 21, kTextPrice = 22, kTextGet = 36, kTextTooMany = 7
 constexpr int kSummonQuest = 0;
 constexpr int kStats = 8;
 constexpr std::size_t kTextCapacity = 50;
-constexpr eng::Rgb kGreen{0, 255, 0}, kRed{255, 0, 0};
+constexpr eng::Rgb kGreen{0, 255, 0}, kRed{255, 160, 150};
 // Where the reveal's type icon and name come to rest, above the new hero.
 constexpr float kRevealTypeY = 400, kRevealNameY = 405;
 // The get button, between the two prices rather than over the gold one.
@@ -271,8 +271,9 @@ void heroopen::openTower(HeroObjectOpen* entry) {
 
 void heroopen::openInfo(HeroObject* hero) {
     eng::Ptr<ListApp> list = ListApp::create();
-    // Its top stays under the NEW badge (which reaches down to y 380).
-    list->setTable(380, 290, 380, 80, 380, 30, true, 0, true);
+    // Its top stays under the NEW badge (which reaches down to y 380), its
+    // bottom above the Receive button (whose top is at y 188); it scrolls.
+    list->setTable(380, 180, 380, 190, 380, 30, true, 0, true);
     addChild(list, 1100, kStatListTag);
     statList_ = list.get();
     for (int k = 1; k <= kStats; ++k) openHeroInfo(k, kTextFirstStat + k, statOf(*hero, k));

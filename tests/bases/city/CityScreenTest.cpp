@@ -611,3 +611,32 @@ TEST_F(CityScreenTest, SoundButtonTurnsSoundOffAndOnAndStoresIt) {
 }
 
 }  // namespace
+
+namespace {
+// The world's name comes in a banner on entering the city: never over the
+// player's character or its name, and gone within two and a half seconds.
+TEST_F(CityScreenTest, TheHomeTownBannerLeavesTheCharacterInSight) {
+    startCity();
+    closeNamePopup();
+    eng::Node* banner = city()->find([](eng::Node* n) {
+        auto* s = dynamic_cast<eng::Sprite*>(n);
+        return s && s->frameName() == "mvgoworld.png";
+    });
+    ASSERT_NE(banner, nullptr);
+    eng::Rect character = hero()->worldBoundingBox();
+    hero()->find([&](eng::Node* n) {
+        if (n->visibleInTree() && (dynamic_cast<eng::Label*>(n) || dynamic_cast<eng::Armature*>(n))) {
+            const eng::Rect b = n->worldBoundingBox();
+            const float x0 = std::min(character.minX(), b.minX()), y0 = std::min(character.minY(), b.minY());
+            character = {x0, y0, std::max(character.maxX(), b.maxX()) - x0, std::max(character.maxY(), b.maxY()) - y0};
+        }
+        return false;
+    });
+    EXPECT_FALSE(banner->worldBoundingBox().intersects(character));
+    wait(2.5);
+    EXPECT_EQ(city()->find([](eng::Node* n) {
+        auto* s = dynamic_cast<eng::Sprite*>(n);
+        return s && s->frameName() == "mvgoworld.png";
+    }), nullptr);
+}
+}  // namespace

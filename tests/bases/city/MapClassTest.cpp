@@ -126,7 +126,7 @@ TEST_F(CityFieldTest, ThePlayersLabelIsRedWhateverItsRankAndItsBadgeFollowsTheRa
         eng::Label* label = nameLabel(hero);
         ASSERT_NE(label, nullptr);
         EXPECT_EQ(label->text(), c.shown);
-        EXPECT_EQ(label->color(), (eng::Rgb{255, 0, 0})) << c.name;
+        EXPECT_EQ(label->color(), (eng::Rgb{255, 160, 150})) << c.name;
         const std::vector<std::string> shown = frames(hero);
         const bool hasBadge = std::find(shown.begin(), shown.end(), c.badge ? c.badge : "-") != shown.end();
         EXPECT_EQ(hasBadge, c.badge != nullptr) << c.name;
@@ -152,7 +152,7 @@ TEST_F(CityFieldTest, AWalkerNamedAfterARankingEntryShowsThatEntrysClassLevelAnd
     EXPECT_EQ(w->typeId, 3) << "the entry's class, not the one asked for";
     EXPECT_EQ(w->lv, 25);
     EXPECT_EQ(w->armature->name(), "role_c");
-    EXPECT_EQ(nameLabel(w)->color(), (eng::Rgb{255, 0, 255})) << "rank 2";
+    EXPECT_EQ(nameLabel(w)->color(), (eng::Rgb{255, 190, 255})) << "rank 2";
     const std::vector<std::string> shown = frames(w);
     EXPECT_NE(std::find(shown.begin(), shown.end(), "rankchar2.png"), shown.end());
     EXPECT_EQ(f.walkers.count(), 1);

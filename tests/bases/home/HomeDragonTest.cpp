@@ -5,7 +5,8 @@
 #include "engine/Services.h"
 
 namespace {
-constexpr eng::Rgb kRed{255, 0, 0};
+constexpr eng::Rgb kRed{255, 160, 150};
+constexpr eng::Rgb kNeed{255, 240, 235};  // hungry, thirsty
 bool same(eng::Rgb a, eng::Rgb b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
 }  // namespace
 
@@ -138,7 +139,7 @@ TEST_F(HomeTest, CountdownAndTheFeedingOfANeverFedDragon) {
     wait(1.0);
     EXPECT_EQ(statusOf(a), "01:15");
     EXPECT_EQ(statusOf(b), "text 165");
-    EXPECT_TRUE(same(statusColour(b), kRed));
+    EXPECT_TRUE(same(statusColour(b), kNeed));
     EXPECT_TRUE(b->marked);
 
     auto feed = [&](ItemObject* item) {

@@ -379,3 +379,31 @@ TEST_F(HuntTest, TheLevelListSwitchesMapsAndIgnoresTheCurrentLevel) {
     for (AppObject* row : screen->mapList->items)
         EXPECT_EQ(row->active, player().ownedHeroes.front()->lv >= player().levels.atInt(row->value - 1)->lvr);
 }
+
+// A new player's first tap: on every shipped level the first point, with the
+// monster that stands on it, is clear of the title plate.
+TEST_F(HuntTest, TheFirstPointOfEveryShippedLevelIsClearOfTheTitlePlate) {
+    const int levels = player().levels.count();
+    ASSERT_GE(levels, 10);
+    for (int level = 0; level < levels && level < 10; ++level) {
+        SCOPED_TRACE("level " + std::to_string(level + 1));
+        player().currentData->map = level;
+        mapattack* screen = openHunt(1, "");
+        ASSERT_TRUE(screen && screen->mapField && !screen->mapField->attackPoints.empty());
+        wait(1.0);
+        const eng::Rect plate = screen->childByTag(mapattack::kTitleTag)->worldBoundingBox();
+        MapObject* first = screen->mapField->attackPoints.front();
+        std::vector<eng::Rect> boxes{first->worldBoundingBox()};
+        first->parent()->find([&](eng::Node* n) {
+            if (dynamic_cast<eng::Armature*>(n) && n->visibleInTree() &&
+                (n->toWorld({0, 0}) - first->toWorld({0, 0})).length() < 120 &&
+                std::abs(n->worldBoundingBox().midX() - first->worldBoundingBox().midX()) < 40)
+                boxes.push_back(n->worldBoundingBox());
+            return false;
+        });
+        for (const eng::Rect& b : boxes)
+            EXPECT_FALSE(b.intersects(plate)) << "at (" << b.x << ", " << b.y << " " << b.w << "x" << b.h << ")";
+        control->removeChildByTag(4, true);
+        wait(0.1);
+    }
+}

@@ -20,7 +20,7 @@ TEST_F(TipTest, AFifthLinePushesTheOldestOutAndTheRestMoveUpWithTheirColours) {
     const Want want[] = {
         {"second", 305, {0, 255, 0}},
         {"third", 280, {255, 150, 0}},
-        {"fourth %d %s", 255, {255, 0, 255}},
+        {"fourth %d %s", 255, {255, 190, 255}},
         {"fifth", 230, {255, 255, 255}},  // no colour of its own: the font's
     };
     for (int i = 0; i < 4; ++i) {

@@ -306,7 +306,7 @@ TEST_F(ResultTest, StarsAndChestsFollowTheOutcome) {
         EXPECT_EQ(label->text(), "(t92: " + std::to_string(c.chests) + ")");
         // No chest: red label, nothing to open, saved again, and the way out
         // at once (the outcome itself is saved either way).
-        EXPECT_EQ(label->color() == eng::Rgb({255, 0, 0}), c.chests == 0);
+        EXPECT_EQ(label->color() == eng::Rgb({255, 160, 150}), c.chests == 0);
         EXPECT_EQ(r->againButton() != nullptr, c.chests == 0);
         EXPECT_EQ(countLog("data"), c.chests == 0 ? 2 : 1);
     }

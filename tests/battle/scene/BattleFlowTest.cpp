@@ -136,6 +136,21 @@ TEST_F(FlowTest, WavesEnterByWaitSkipEmptyOnesAndTheLastKillWins) {
                 EXPECT_FALSE(starLit(b, skipped)) << skipped;
             }
         }
+        // The gauge counts the fight's own waves and is full at the win.
+        auto* gauge = dynamic_cast<RuneClass*>(b->childByTag(BattleScene::kWaveGaugeTag));
+        ASSERT_TRUE(gauge);
+        EXPECT_EQ(gauge->max, c.waveCount);
+        EXPECT_EQ(gauge->value, gauge->max);
+        int stars = 0;
+        for (const auto& child : gauge->children()) {
+            auto* star = dynamic_cast<eng::Sprite*>(child.get());
+            stars += star && star->frameName().rfind("mvstarsmall", 0) == 0;
+        }
+        EXPECT_EQ(stars, c.waveCount) << "one star per wave";
+        auto* last = gauge->childByTag(66 + c.waveCount);
+        ASSERT_TRUE(last);
+        EXPECT_FLOAT_EQ(last->position().x, 116) << "the last wave's star ends the gauge";
+        EXPECT_TRUE(starLit(b, c.waveCount));
         wait(play::kEndDelay);
         EXPECT_NE(probe(31), nullptr);
     }
@@ -307,7 +322,7 @@ TEST_F(FlowTest, AutoTwiceGivesTheCharacterBack) {
     tap(autoButton(b));
     EXPECT_EQ(c->unitKind, 0);
     EXPECT_EQ(label->text(), "Auto Off");
-    EXPECT_EQ(label->color(), (eng::Rgb{255, 0, 0}));
+    EXPECT_EQ(label->color(), (eng::Rgb{255, 220, 120}));
 }
 
 TEST_F(FlowTest, SoundButtonSwitchesSoundAndStoresIt) {
@@ -365,6 +380,45 @@ TEST_F(FlowTest, PauseHoldsTheFightUntilContinue) {
     EXPECT_EQ(hostCalls().back(), "removeAds");
     wait(1.05);
     EXPECT_EQ(b->battleState->pp, pp - 49);
+}
+
+TEST_F(FlowTest, PauseDuringTheOpeningFadeHoldsEverythingAndTheFightStartsOnContinue) {
+    play* b = openBattle();
+    ASSERT_TRUE(b);
+    b->battleState->mp = 40;  // so that a refill would show
+    b->battleState->pp = 40;
+    wait(0.2);
+    ASSERT_TRUE(b->childByTag(BattleScene::kMaskTag)) << "still fading";
+    tap(pauseButton(b));
+    ASSERT_TRUE(b->childByTag(play::kPauseMenuTag));
+    MapClassPlay& f = *b->battlefield;
+    MonterObject* c = f.mainUnit;
+    c->hp = 123;
+    std::vector<eng::Vec2> places;
+    for (MonterObject* u : f.heroUnits) places.push_back(u->position());
+    const int waiting = player().enemyTeam.count();
+
+    wait(3.0);
+    EXPECT_TRUE(b->frozen());
+    EXPECT_FALSE(b->enabled);
+    EXPECT_FALSE(b->childByTag(BattleScene::kMaskTag)) << "the fade itself ends";
+    EXPECT_EQ(c->hp, 123);
+    EXPECT_EQ(b->battleState->mp, 40);
+    EXPECT_EQ(b->battleState->pp, 40);
+    for (size_t i = 0; i < places.size(); ++i) EXPECT_EQ(f.heroUnits.atInt(int(i))->position(), places[i]) << i;
+    EXPECT_EQ(f.foeUnits.count(), 0) << "no wave entered";
+    EXPECT_EQ(player().enemyTeam.count(), waiting);
+    EXPECT_EQ(b->battleState->playerShots.count() + b->battleState->foeShots.count(), 0);
+
+    tap(item(menuOf(b, play::kPauseMenuTag), 0));  // continue: the first wave enters now
+    EXPECT_FALSE(b->childByTag(play::kPauseMenuTag));
+    EXPECT_TRUE(b->frozen()) << "the entry holds the fight";
+    waitEntry();
+    EXPECT_FALSE(b->frozen());
+    EXPECT_EQ(b->battleState->wave, 1);
+    EXPECT_EQ(f.foeUnits.count(), 3);
+    wait(1.05);
+    EXPECT_EQ(b->battleState->mp, 41);
 }
 
 TEST_F(FlowTest, CloseLeavesThroughTheCurtainWithEverythingSaved) {
@@ -497,6 +551,51 @@ TEST_F(WholeFight, OnAutoThreeWavesAreClearedAndTheCampaignMovesOn) {
     EXPECT_EQ(control->childByTag(31), nullptr);
     EXPECT_EQ(control->currentModel, 4);
     EXPECT_EQ(saves, (std::vector<std::string>{"data", "hero", "item"}));
+}
+
+TEST_F(WholeFight, ATeamWithNoPlaceableFoeIsLeftDrawnWithoutAnyReward) {
+    struct Case {
+        const char* what;
+        std::vector<int> waits;  // foes of a type the catalogue lacks: never placed
+        int mode;
+        int next;  // where the battle came from
+    };
+    const Case cases[] = {
+        {"three waves of strays, from the hunting map", {1, 2, 3}, 0, 4},
+        {"an empty team, from the hunting map", {}, 0, 4},
+        {"an opponent's strays, from the ranking", {1, 1}, 2, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        control->removeModel(3);
+        team(c.waits);
+        for (MonterObject* foe : player().enemyTeam) foe->typeId = 99;
+        player().battleMode = c.mode;
+        player().battleStars = 0;
+        player().battleWon = false;
+        const int exp = mainHero->exp, lv = mainHero->lv, gold = player().currentData->gold;
+        const int items = player().ownedItems.count(), heroes = player().ownedHeroes.count();
+        eng::Ptr<play> b(runningBattle());  // held: the quit road removes it
+        ASSERT_TRUE(b);
+        wait(3 * (play::kWaveStepDelay + play::kWaveResumeDelay) + play::kEndDelay + 4.0);
+        EXPECT_FALSE(b->ended());
+        EXPECT_EQ(result(), nullptr) << "no result screen";
+        EXPECT_EQ(control->childByTag(30), nullptr);
+        EXPECT_EQ(control->currentModel, c.next);
+        EXPECT_EQ(control->childByTag(GameControl::kCurtainTag), nullptr);
+        EXPECT_FALSE(player().battleWon);
+        EXPECT_EQ(player().battleStars, 0);
+        EXPECT_EQ(player().currentData->win + player().currentData->lost, 0);
+        EXPECT_EQ(player().currentData->lvplay, 3);
+        EXPECT_EQ(player().levels.front()->mid, 4);
+        EXPECT_EQ(player().battleStep, 4);
+        EXPECT_EQ(count("level"), 0);
+        EXPECT_EQ(mainHero->exp, exp);
+        EXPECT_EQ(mainHero->lv, lv);
+        EXPECT_EQ(player().currentData->gold, gold);
+        EXPECT_EQ(player().ownedItems.count(), items);
+        EXPECT_EQ(player().ownedHeroes.count(), heroes);
+    }
 }
 
 TEST_F(WholeFight, ANewHeroPopupStillOpenWhenTheBattleEndsIsGoneUnderTheResult) {

@@ -4,6 +4,7 @@
 
 #include <box2d/box2d.h>
 
+#include "frame/LayoutCheck.h"
 #include "battle/BattleFixture.h"
 #include "battle/field/MapClassPlay.h"
 #include "battle/result/over.h"
@@ -71,6 +72,8 @@ protected:
         const char* outDir = std::getenv("ZENDRA_SCREENSHOT_DIR");
         const std::string out = (outDir && *outDir ? std::string(outDir) : dir) + "/" + name;
         ASSERT_TRUE(eng::savePng(shot, out)) << out;
+        const layout::Report readable = layout::check(name, *eng::Stage::get().runningScene(), *renderer);
+        EXPECT_TRUE(readable.problems.empty()) << layout::table({readable});
         // Something was drawn: the picture is not one flat colour.
         const eng::Rgb first = shot.at(0, 0);
         bool varied = false;

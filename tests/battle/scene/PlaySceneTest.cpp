@@ -518,6 +518,7 @@ TEST_F(BattleTest, RewardDecision) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         control->removeModel(30);
+        fillTeam();  // the last battle took its foes
         play* b = runningBattle();
         ASSERT_TRUE(b);
         saves.clear();

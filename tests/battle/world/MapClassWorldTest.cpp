@@ -168,7 +168,7 @@ TEST_F(WorldFieldTest, ARivalOfRankThreeWithVipNineWearsTheTopWingsAndTheRankBad
     EXPECT_EQ(badge->frameName(), "rankchar3.png");
     ASSERT_NE(nameLabel(u), nullptr);
     EXPECT_EQ(nameLabel(u)->text(), "Rival 7");
-    EXPECT_EQ(nameLabel(u)->color(), (eng::Rgb{255, 0, 255}));
+    EXPECT_EQ(nameLabel(u)->color(), (eng::Rgb{255, 190, 255}));
     EXPECT_EQ(field->heroUnits.back(), u);
     // Full hit points, a partly filled bar.
     auto* bar = dynamic_cast<RuneClass*>(u->childByTag(11));

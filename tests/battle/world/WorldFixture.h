@@ -13,7 +13,7 @@
 #include "frame/records/WorldObject.h"
 
 // A world battle opened as the city opens it: the battle fixture's player
-// with three characters, four worlds (home and worlds of entry level 1, 5 and
+// at level 12 with three characters, four worlds (home and worlds of entry level 1, 5 and
 // 10, their day and night changes far ahead) and no ranking; the city is a
 // probe screen under model 3.
 class WorldTest : public BattleTest {
@@ -25,7 +25,8 @@ protected:
         ASSERT_TRUE(eng::Stage::get().frames().addSheet("map/mapworld.plist"));
         probeAt(kCity);
         PlayerClass& p = player();
-        p.currentData->lv = 12;
+        // The slot keeps the level its main hero had when it was last saved.
+        p.currentData->lv = mainHero->lv = 12;
         p.currentData->role = "role_046";
         for (int id = 2; id <= 3; ++id) {
             eng::Ptr<DataObject> c = DataObject::create();

@@ -354,6 +354,34 @@ TEST_F(WorldSceneTest, TheSceneStaysDisabledUnderTheListWhenTheNewHeroPopupClose
     EXPECT_TRUE(w->enabled);
 }
 
+TEST_F(WorldSceneTest, ALevelGainedInTheWorldOpensThatLevelsWorldsInTheList) {
+    // A slot saved at level 4: world 2 (from level 5) is still closed.
+    player().currentData->lv = mainHero->lv = 4;
+    mainHero->exp = control->getExp(4) - 1;
+    mapworld* w = runningWorld(1);
+    calm(w);
+    MonterObject* monster = addMonster(w);
+    harden(monster, 50);
+    monster->upc3 = monster->hp = 10;
+    put(monster, {1000, 700});
+    standingShot(w, 100, {1000, 700}, true, true, false);  // the character's shot kills it
+    frames(1);
+    ASSERT_EQ(mainHero->lv, 5);
+    ASSERT_EQ(player().currentData->lv, 4) << "nothing was saved yet";
+
+    auto* menu = w->childByTag(BattleScene::kMenuTag);
+    ASSERT_TRUE(menu);
+    eng::Stage::get().tapNode(menu->children()[1].get());  // the world-list button
+    OpenWorld* list = dynamic_cast<OpenWorld*>(w->childByTag(mapworld::kListTag));
+    ASSERT_TRUE(list);
+    EXPECT_TRUE(list->worldButtons.at(2)->enabled()) << "world 2 opens at level 5";
+    EXPECT_FALSE(list->worldButtons.at(3)->enabled()) << "world 3 still needs level 10";
+    // The list's own refresh keeps it open.
+    player().worlds.atInt(2)->timetype = kNow;
+    wait(1.05);
+    EXPECT_TRUE(list->worldButtons.at(2)->enabled());
+}
+
 // ---- death ------------------------------------------------------------------------------------------
 
 TEST_F(WorldSceneTest, DeathByAMonsterCostsFivePercentAndLeavesForTheCity) {
@@ -418,6 +446,47 @@ TEST_F(WorldSceneTest, ADeathUnderTheWorldListIsPaidOnceAndLeavesWhenTheListAnsw
         }
         EXPECT_EQ(mainHero->exp, 1000 - penalty);
     }
+}
+
+TEST_F(WorldSceneTest, AfterADeathUnderTheListTheShotsFlyOnAndTheFallenCharacterEarnsNothing) {
+    mapworld* w = runningWorld(1);
+    calm(w);
+    MonterObject* character = field(w).mainUnit;
+    w->menuAutoCallback(nullptr);  // the character fights by itself
+    ASSERT_EQ(character->unitKind, 1);
+    OpenWorld* list = openList(w);
+    ASSERT_TRUE(list);
+    character->upc3 = character->hp = 40;
+    put(character, {1000, 700});
+    // A weak monster within the character's reach.
+    MonterObject* monster = addMonster(w);
+    harden(monster, 50);
+    monster->upc3 = monster->hp = 10;
+    put(monster, {1060, 700});
+
+    FireObject* killer = standingShot(w, 60, {1000, 700}, false, false, false);
+    FireObject* flying = w->addFire(0, 1, 5, {400, 400}, 0, false, false, 600, 4, false, false, false);
+    const eng::Ptr<FireObject> keepKiller(killer);
+    frames(1);
+    ASSERT_TRUE(w->dead());
+    EXPECT_FALSE(w->battleState->foeShots.contains(killer)) << "the killing shot leaves the list";
+    EXPECT_EQ(killer->parent(), nullptr);
+    const int exp = mainHero->exp;
+    const eng::Vec2 from = flying->position();
+    frames(1);
+    EXPECT_NE(flying->position(), from) << "a later foe shot still moves";
+
+    // A shot the character fired before it fell kills the monster: no experience.
+    const int level = mainHero->lv;
+    standingShot(w, 100, {1060, 700}, true, true, false);
+    frames(1);
+    EXPECT_EQ(field(w).foeUnits.indexOf(monster), -1) << "killed";
+    for (int i = 0; i < 120; ++i) frames(1);
+    EXPECT_EQ(mainHero->exp, exp);
+    EXPECT_EQ(mainHero->lv, level);
+    for (FireObject* shot : w->battleState->playerShots) EXPECT_FALSE(shot->byPlayer) << "the fallen character fires no more";
+    EXPECT_EQ(character->hp, 0);
+    EXPECT_EQ(scene15(), w) << "still waiting for the list";
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 
+#include "frame/LayoutCheck.h"
 #include "battle/world/WorldFixture.h"
 #include "engine/sdl/SdlRenderer.h"
 #include "engine/sdl/SdlWindow.h"
@@ -66,6 +67,8 @@ protected:
         const char* outDir = std::getenv("ZENDRA_SCREENSHOT_DIR");
         const std::string out = (outDir && *outDir ? std::string(outDir) : dir) + "/" + name;
         ASSERT_TRUE(eng::savePng(shot, out)) << out;
+        const layout::Report readable = layout::check(name, *eng::Stage::get().runningScene(), *renderer);
+        EXPECT_TRUE(readable.problems.empty()) << layout::table({readable});
         // Something was drawn: the picture is not one flat colour.
         const eng::Rgb first = shot.at(0, 0);
         bool varied = false;
@@ -98,7 +101,7 @@ TEST_F(WorldScreenshot, AWorldBattleAndTheWorldListOverIt) {
     save("world.png");
 
     // Below the last world's level: its button and its stopped ring are drawn too.
-    player().currentData->lv = 6;
+    player().currentData->lv = mainHero->lv = 6;
     w->menuAtkMapCallback(nullptr);
     ASSERT_TRUE(w->childByTag(mapworld::kListTag));
     wait(0.2);

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr eng::Rgb kRed{255, 0, 0}, kAmber{255, 186, 0}, kGreen{0, 255, 0};
+constexpr eng::Rgb kRed{255, 160, 150}, kAmber{255, 186, 0}, kGreen{0, 255, 0};
 const std::string kCharged50k = "00|1|2|3|4|5|6|7|8|9|50000";
 
 std::string frameOf(eng::MenuItem* item) {

@@ -129,7 +129,7 @@ TEST_F(OverlayTest, CurtainTipAndLogo) {
         auto* tip = dynamic_cast<eng::Label*>(image->childByTag(door::kTipTag));
         ASSERT_NE(tip, nullptr);
         EXPECT_EQ(tip->text(), "t" + std::to_string(c.text));
-        EXPECT_EQ(tip->color(), (eng::Rgb{255, 0, 255}));
+        EXPECT_EQ(tip->color(), (eng::Rgb{255, 190, 255}));
         eng::Sprite* logo = nullptr;
         for (auto& child : d->children())
             if (child->tag() == door::kImageTag && child.get() != image) logo = dynamic_cast<eng::Sprite*>(child.get());

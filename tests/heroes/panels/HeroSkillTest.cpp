@@ -21,6 +21,26 @@ protected:
     static bool enabled(AppObject* row) { return row->button && row->button->enabled(); }
 };
 
+// The longest shipped descriptions wrap inside the row: clear of its right
+// edge, of the name above and of the Upgrade button and the type below.
+TEST_F(HeroSkillTest, ALongDescriptionWrapsInsideItsRow) {
+    HeroObject* h = ownHero(2, 1);  // skills 4, 5, 6
+    skill(4).des = "Raises physical and magic defence for a while.";
+    skill(5).des = "Tung sao b\u0103ng h\u00ecnh qu\u1ea1t, \u0111\u00e1nh nhi\u1ec1u k\u1ebb \u0111\u1ecbch.";
+    HeroSkill* p = open(h);
+    for (int row : {1, 2}) {
+        SCOPED_TRACE(row);
+        AppObject* r = p->rowAt(row);
+        const eng::Rect des = child(r, HeroSkill::kDescriptionTag)->boundingBox();
+        EXPECT_EQ(child(r, HeroSkill::kDescriptionTag)->lines().size(), 2u);
+        EXPECT_LE(des.maxX(), r->contentSize().w);
+        EXPECT_GE(des.minX(), 100);
+        for (int tag : {HeroSkill::kNameTag, HeroSkill::kTypeTag})
+            EXPECT_FALSE(des.intersects(child(r, tag)->boundingBox())) << tag;
+        EXPECT_FALSE(des.intersects(r->button->boundingBox()));
+    }
+}
+
 TEST_F(HeroSkillTest, ANewHeroHasItsFirstSkillOpenAndTheOthersLocked) {
     HeroObject* h = ownHero(2, 1);  // skills 4, 5, 6
     data().gold = 1000;
@@ -58,7 +78,7 @@ TEST_F(HeroSkillTest, TypeLabelsByType) {
         int type;
         const char* text;
         eng::Rgb colour;
-    } cases[] = {{0, "t56", {255, 0, 255}}, {1, "t57", {0, 255, 0}}, {2, "t58", {255, 174, 0}}, {7, "t59", {255, 0, 0}}};
+    } cases[] = {{0, "t56", {255, 190, 255}}, {1, "t57", {0, 255, 0}}, {2, "t58", {255, 174, 0}}, {7, "t59", {255, 160, 150}}};
     for (const Case& k : cases) {
         skill(1).type = k.type;
         HeroSkill* p = open(ownHero(1, 1));

@@ -77,7 +77,7 @@ TEST_F(ItemViewTest, EquipmentShowsClassTypeStarsItsStatsAndTheSellPrice) {
     EXPECT_EQ(textOf(p->panel, ItemPopup::kLineTag), "t6: 77");
     EXPECT_EQ(rows(p), (std::vector<int>{8, 9, 10, 11, 16, 18})) << "stats at 0 have no row";
     EXPECT_EQ(texts(row(p, 8)), "t146 | t151");
-    EXPECT_EQ(labels(row(p, 8))[0]->color(), eng::Rgb(255, 0, 255));
+    EXPECT_EQ(labels(row(p, 8))[0]->color(), eng::Rgb(255, 190, 255));
     EXPECT_EQ(frames(row(p, 8)), (std::vector<std::string>{"rankchar2.png"}));
     EXPECT_EQ(texts(row(p, 9)), "t96");
     EXPECT_EQ(labels(row(p, 9))[0]->color(), paneltext::kGold);
@@ -100,7 +100,7 @@ TEST_F(ItemViewTest, AStatTheWearerLacksIsGreyWithItsNote) {
     EXPECT_EQ(texts(row(p, 10)), "t41 | 12");
     EXPECT_EQ(labels(row(p, 10))[1]->color(), paneltext::kGreen);
     EXPECT_EQ(texts(row(p, 11)), "t42 | (t114) 9");
-    for (eng::Label* l : labels(row(p, 11))) EXPECT_EQ(l->color(), eng::Rgb(130, 130, 130));
+    for (eng::Label* l : labels(row(p, 11))) EXPECT_EQ(l->color(), eng::Rgb(180, 180, 180));
     EXPECT_EQ(texts(row(p, 16)), "t47 | (t114) 3");
 
     // A hoid that names no owned hero: no wearer, every row green.
@@ -125,8 +125,8 @@ TEST_F(ItemViewTest, GoodsShowTheirCountTypeDescriptionAndPriceOnly) {
 }
 
 TEST_F(ItemViewTest, NameColourByStarAndTheForgeLevel) {
-    const eng::Rgb grey{120, 120, 120};
-    const eng::Rgb byStar[] = {grey, {0, 255, 0}, {0, 120, 255}, {255, 0, 255}, {255, 180, 0}, {255, 78, 0}, grey};
+    const eng::Rgb grey{170, 170, 170};
+    const eng::Rgb byStar[] = {grey, {0, 255, 0}, {80, 160, 255}, {255, 190, 255}, {255, 180, 0}, {255, 78, 0}, grey};
     ItemObject* it = ownItem(kSword, 501, 0);
     for (int star = 1; star <= 7; ++star) {
         itemEntry(kSword).star = star;

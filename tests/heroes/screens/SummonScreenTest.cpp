@@ -72,8 +72,8 @@ TEST_F(SummonScreenTest, ButtonsWaitForTheFirstTickThenCountDownOrComeBackByStam
         heroopen* s = openSummon();
         ASSERT_TRUE(s);
         EXPECT_FALSE(s->childByTag(552));  // no opening mask
-        EXPECT_EQ(priceColour(s, heroopen::kGoldPriceTag), c.gold >= 20000 ? (eng::Rgb{0, 255, 0}) : (eng::Rgb{255, 0, 0}));
-        EXPECT_EQ(priceColour(s, heroopen::kMoneyPriceTag), c.money >= 4000 ? (eng::Rgb{0, 255, 0}) : (eng::Rgb{255, 0, 0}));
+        EXPECT_EQ(priceColour(s, heroopen::kGoldPriceTag), c.gold >= 20000 ? (eng::Rgb{0, 255, 0}) : (eng::Rgb{255, 160, 150}));
+        EXPECT_EQ(priceColour(s, heroopen::kMoneyPriceTag), c.money >= 4000 ? (eng::Rgb{0, 255, 0}) : (eng::Rgb{255, 160, 150}));
         EXPECT_EQ(dynamic_cast<eng::Label*>(s->childByTag(heroopen::kGoldPriceTag))->text(), "text 22: 20000");
         // Before the first tick both buttons are off with their captions.
         EXPECT_FALSE(s->goldButton()->enabled());

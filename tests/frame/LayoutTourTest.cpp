@@ -1,0 +1,246 @@
+// Every screen a player reaches, in English and in Vietnamese, checked for
+// what a player can read (tests/frame/LayoutCheck.h): the roads of
+// scripts/roads played in a window, each picture they take and each screen
+// they arrive on; then the screens no road reaches yet, opened through the
+// controller on a started game. Each test prints its table of findings and
+// fails on any.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "bases/city/citymain.h"
+#include "economy/loren.h"
+#include "economy/openquest.h"
+#include "economy/openvip.h"
+#include "economy/shop.h"
+#include "economy/topup/opennapthe.h"
+#include "engine/Stage.h"
+#include "engine/sdl/SdlInput.h"
+#include "engine/sdl/SdlRenderer.h"
+#include "engine/sdl/SdlWindow.h"
+#include "frame/LayoutCheck.h"
+#include "frame/ScreenWindowFixture.h"
+#include "app/AppDelegate.h"
+#include "heroes/screens/heroopen.h"
+#include "heroes/screens/herolist.h"
+#include "platform/PlatformTestSupport.h"
+#include "proj.linux/DesktopApp.h"
+#include "proj.linux/DesktopHost.h"
+#include "proj.linux/FrameClock.h"
+#include "proj.linux/ScriptRunner.h"
+#include "ranking/openhero.h"
+#include "ranking/openrank.h"
+
+namespace {
+
+constexpr uint32_t kClockStart = 1700000000;
+
+bool clean(const std::vector<layout::Report>& reports) {
+    for (const layout::Report& r : reports)
+        if (!r.problems.empty()) return false;
+    return true;
+}
+
+// ---- the roads ---------------------------------------------------------------
+
+struct Road {
+    const char* file;  // in scripts/roads
+    uint32_t seed;     // the seed its cli test plays it with
+    bool vietnamese;
+};
+void PrintTo(const Road& r, std::ostream* os) { *os << r.file << (r.vietnamese ? " (vi)" : " (en)"); }
+
+// A road plays a first launch, whose language chooser it answers in English;
+// the Vietnamese tour taps the other button and leaves out the expectations
+// of English texts.
+std::vector<std::string> roadLines(const Road& road) {
+    std::ifstream in(std::string(ZENDRA_SOURCE_DIR) + "/scripts/roads/" + road.file);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) {
+        if (road.vietnamese) {
+            if (line.rfind("expect-text", 0) == 0) line = "# " + line;
+            if (const size_t at = line.find("mven_dis.png"); at != std::string::npos) line.replace(at, 4, "mvvi");
+        }
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+class RoadLayoutTest : public ::testing::TestWithParam<Road> {
+protected:
+    void SetUp() override {
+        platformtest::useDummyDrivers();
+        eng::Stage& stage = eng::Stage::get();
+        stage.reset({800, 480});
+        stage.setFiles(std::make_unique<eng::Files>(std::vector<std::string>{ZENDRA_ASSETS "/"}, dir.path() + "/"));
+        stage.setRandom(std::make_unique<eng::SeededRandom>(GetParam().seed));
+        stage.setClock(std::make_unique<FrameClock>(kClockStart));
+        stage.setHost(std::make_unique<DesktopHost>());
+        std::string error;
+        window = eng::SdlWindow::open({800, 480, "zendra", true}, error);
+        ASSERT_TRUE(window) << error;
+        renderer = std::make_unique<eng::SdlRenderer>(*window);
+        stage.setRenderer(renderer.get());
+        input = std::make_unique<eng::SdlInput>(eng::SdlInput::Hooks{{}, [] {}, [] {}});
+        ASSERT_TRUE(app.applicationDidFinishLaunching());
+    }
+    void TearDown() override {
+        eng::Stage& stage = eng::Stage::get();
+        stage.setRenderer(nullptr);
+        renderer.reset();
+        window.reset();
+        stage.shutdown();
+    }
+    void checkHere(const std::string& name) {
+        eng::Stage& stage = eng::Stage::get();
+        reports.push_back(layout::check(name, *stage.runningScene(), *renderer));
+    }
+
+    platformtest::TempDir dir;
+    AppDelegate app;
+    std::unique_ptr<eng::SdlWindow> window;
+    std::unique_ptr<eng::SdlRenderer> renderer;
+    std::unique_ptr<eng::SdlInput> input;
+    std::vector<layout::Report> reports;
+};
+
+// Checks each picture the road takes (instead of writing it) and each screen
+// it arrives on (`expect-model`), once the waits that follow the arrival have run.
+TEST_P(RoadLayoutTest, EveryScreenOnTheRoadIsReadable) {
+    const Road& road = GetParam();
+    const std::string prefix = std::string(road.file) + (road.vietnamese ? " vi " : " en ");
+    eng::Stage& stage = eng::Stage::get();
+    ScriptRunner runner({[] { return DesktopApp::currentModel(); },
+                         [&](const std::string& path) {
+                             checkHere(prefix + path);
+                             return true;
+                         },
+                         [&] {
+                             window->pumpEvents(*input);
+                             stage.advance(stage.frameInterval());
+                         },
+                         [&] { return renderer->placeholdersDrawn(); }});
+    // A screen reached, checked once its waits are over; the first is the language chooser.
+    std::optional<std::string> arrival = prefix + "start";
+    int line = 0;
+    for (const std::string& text : roadLines(road)) {
+        ++line;
+        std::optional<ScriptCommand> cmd;
+        std::string error;
+        ASSERT_TRUE(ScriptRunner::parseLine(text, cmd, error)) << road.file << ":" << line << ": " << error;
+        if (!cmd) continue;
+        const bool wait = cmd->kind == ScriptCommand::Kind::Frames || cmd->kind == ScriptCommand::Kind::Seconds;
+        if (arrival && !wait) {
+            checkHere(*arrival);
+            arrival.reset();
+        }
+        cmd->line = line;
+        ASSERT_TRUE(runner.execute(*cmd, error)) << road.file << ":" << line << ": " << error;
+        if (cmd->kind == ScriptCommand::Kind::ExpectModel)
+            arrival = prefix + "model " + std::to_string(DesktopApp::currentModel()) + " (line " + std::to_string(line) + ")";
+    }
+    if (arrival) checkHere(*arrival);
+    std::cout << layout::table(reports);
+    EXPECT_TRUE(clean(reports)) << "see the table above";
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, RoadLayoutTest,
+                         ::testing::Values(Road{"city-walk.txt", 1, false}, Road{"city-walk.txt", 1, true},
+                                           Road{"base-screens.txt", 3, false}, Road{"base-screens.txt", 3, true},
+                                           Road{"campaign-loop.txt", 2, false}, Road{"campaign-loop.txt", 2, true}),
+                         [](const ::testing::TestParamInfo<Road>& info) {
+                             std::string name = info.param.file;
+                             name = name.substr(0, name.find('.'));
+                             for (char& c : name)
+                                 if (c == '-') c = '_';
+                             return name + (info.param.vietnamese ? "_vi" : "_en");
+                         });
+
+// ---- the screens no road reaches yet ----------------------------------------
+
+class ScreenLayoutTest : public ScreenWindowTest<ScreenTest>, public ::testing::WithParamInterface<int> {
+protected:
+    void SetUp() override {
+        ScreenWindowTest<ScreenTest>::SetUp();
+        ModelTable::clearTestRows();  // the real city
+        player().language = GetParam();
+        SaveFiles::readTexts(player());
+        GameStart::readHeroCatalogue(player());
+        GameStart::readItemCatalogue(player());
+        GameStart::readSkillCatalogue(player());
+        eng::Stage::get().setRenderer(renderer.get());
+    }
+    void TearDown() override {
+        eng::Stage::get().setRenderer(nullptr);
+        ScreenWindowTest<ScreenTest>::TearDown();
+    }
+    std::string language() const { return GetParam() == 2 ? "vi " : "en "; }
+    void checkHere(const std::string& name) {
+        wait(1.0);
+        renderer->drawFrame(*scene);
+        reports.push_back(layout::check(language() + name, *scene, *renderer));
+    }
+    std::vector<layout::Report> reports;
+};
+
+TEST_P(ScreenLayoutTest, EveryScreenThroughTheControllerIsReadable) {
+    struct Stop {
+        int model;
+        const char* name;
+    } stops[] = {{5, "hero roster"}, {6, "summoning"}, {7, "shop"},       {8, "forge"},
+                 {9, "ranking"},     {10, "vip cards"}, {11, "quests"},   {14, "card top-up"}};
+    for (const Stop& s : stops) {
+        SCOPED_TRACE(s.name);
+        control->addModel(s.model, 0);
+        ASSERT_TRUE(control->childByTag(s.model)) << s.name;
+        if (auto* roster = dynamic_cast<herolist*>(control->childByTag(s.model))) {
+            checkHere("hero roster, stats");
+            roster->menuTab2Callback(nullptr);
+            checkHere("hero roster, skills");
+            roster->menuTab3Callback(nullptr);
+            checkHere("hero roster, upgrade");
+            roster->menuBagCallback(nullptr);
+            checkHere("hero roster, bag");
+        } else {
+            checkHere(s.name);
+        }
+        control->removeChildByTag(s.model, true);
+        control->removeChildByTag(GameControl::kNoticeTag, true);
+        wait(0.1);
+    }
+    // The city's popups: the gold exchange and the world list, each over a fresh city.
+    for (auto [name, open] : {std::pair{"city, gold exchange", &citymain::menuSilverCallback},
+                              std::pair{"city, world list", &citymain::menuAtkMapCallback}}) {
+        control->addModel(3, 0);
+        auto* city = dynamic_cast<citymain*>(control->childByTag(3));
+        ASSERT_TRUE(city);
+        wait(1.0);
+        control->removeChildByTag(100, true);  // a first visit's message box
+        (city->*open)(nullptr);
+        checkHere(name);
+        control->removeChildByTag(3, true);
+        wait(0.1);
+    }
+
+    // The opponent view of the first ranked opponent.
+    RankObject* opponent = nullptr;
+    for (int i = 0; i < player().rankEntries.count() && !opponent; ++i)
+        if (player().rankEntries.atInt(i)->id >= 0) opponent = player().rankEntries.atInt(i);
+    ASSERT_TRUE(opponent);
+    control->addModel(13, opponent->id);
+    ASSERT_TRUE(control->childByTag(13));
+    checkHere("opponent view");
+    std::cout << layout::table(reports);
+    EXPECT_TRUE(clean(reports)) << "see the table above";
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, ScreenLayoutTest, ::testing::Values(1, 2),
+                         [](const ::testing::TestParamInfo<int>& info) { return info.param == 2 ? "vi" : "en"; });
+
+}  // namespace
