@@ -71,6 +71,7 @@ SdlRenderer::~SdlRenderer() {
     for (auto& [k, m] : masks_)
         if (m) SDL_DestroyTexture(m);
     for (SDL_Texture* t : scratch_) SDL_DestroyTexture(t);
+    if (composed_) SDL_DestroyTexture(composed_);
     for (Scaled& e : scaledOrder_) SDL_DestroyTexture(e.tex);
     dropKept();
     if (frame_) SDL_DestroyTexture(frame_);
@@ -184,6 +185,8 @@ void SdlRenderer::drawScene(Scene* scene) {
         frame_ = nullptr;
         for (SDL_Texture* t : scratch_) SDL_DestroyTexture(t);
         scratch_.clear();
+        if (composed_) SDL_DestroyTexture(composed_);
+        composed_ = nullptr;
         dropKept();
     }
     if (!frame_ && SDL_RenderTargetSupported(r_) && ow > 0 && oh > 0) {
@@ -918,10 +921,64 @@ void SdlRenderer::drawPictureClip(ClipNode& c, const PixelRect* clip) {
         SDL_SetTextureAlphaMod(from, 255);
         SDL_RenderCopy(r_, from, fromRect, toRect);
     };
-    copy(target, &src, under, &local, SDL_BLENDMODE_NONE);
-    // The masks, in the box's own pixels.
     const int saveX = offX_, saveY = offY_;
     const Rgb white{255, 255, 255}, black{0, 0, 0};
+    // The software renderer does the modulating and adding copies below pixel
+    // by pixel on a slow path: there the same sums are done here, over the
+    // box's pixels read back, and the result copied in once.
+    if (composeHere_ && scaleOnce_) {
+        if (!composed_)
+            composed_ = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, frameW_, frameH_);
+        const size_t n = static_cast<size_t>(box.w) * static_cast<size_t>(box.h);
+        clipPixels_.resize(3 * n);
+        uint32_t* underPx = clipPixels_.data();
+        uint32_t* keepPx = underPx + n;
+        uint32_t* nowPx = keepPx + n;
+        const int pitch = box.w * 4;
+        bool read = composed_ && SDL_RenderReadPixels(r_, &src, SDL_PIXELFORMAT_ARGB8888, underPx, pitch) == 0;
+        if (read) {
+            SDL_SetRenderTarget(r_, keep);
+            SDL_RenderSetClipRect(r_, nullptr);
+            const bool whiteInside = !c.inverted();
+            const Rgb bg = whiteInside ? black : white;
+            SDL_SetRenderDrawColor(r_, bg.r, bg.g, bg.b, 255);
+            SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
+            SDL_RenderFillRect(r_, &local);
+            SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+            offX_ = src.x;
+            offY_ = src.y;
+            drawStencilMask(stencil, stencilToWindow, c.alphaThreshold(), whiteInside ? white : black);
+            offX_ = saveX;
+            offY_ = saveY;
+            read = SDL_RenderReadPixels(r_, &local, SDL_PIXELFORMAT_ARGB8888, keepPx, pitch) == 0;
+            SDL_SetRenderTarget(r_, target);
+        }
+        drawChildren(c.inverted() ? clip : &box);
+        if (!read || SDL_RenderReadPixels(r_, &src, SDL_PIXELFORMAT_ARGB8888, nowPx, pitch) != 0) return;
+        // Per channel: now * keep + under * (255 - keep), each product over 255,
+        // the first weighed by the alpha of what the children left (as an
+        // adding copy does), the alpha that of what lay under.
+        for (size_t i = 0; i < n; ++i) {
+            const uint32_t u = underPx[i], k = keepPx[i], w = nowPx[i];
+            const uint32_t a = w >> 24;
+            uint32_t out = u & 0xFF000000u;
+            for (int shift = 0; shift <= 16; shift += 8) {
+                const uint32_t kc = (k >> shift) & 0xFF;
+                uint32_t now = (((w >> shift) & 0xFF) * kc) / 255;
+                if (a < 255) now = now * a / 255;
+                const uint32_t under = (((u >> shift) & 0xFF) * (255 - kc)) / 255;
+                out |= std::min<uint32_t>(255, now + under) << shift;
+            }
+            nowPx[i] = out;
+        }
+        SDL_UpdateTexture(composed_, &local, nowPx, pitch);
+        copy(composed_, &local, target, &src, SDL_BLENDMODE_NONE);
+        SDL_SetRenderTarget(r_, target);
+        applyClip(clip);
+        return;
+    }
+    copy(target, &src, under, &local, SDL_BLENDMODE_NONE);
+    // The masks, in the box's own pixels.
     for (SDL_Texture* m : {keep, drop}) {
         const bool keepMask = m == keep;
         const bool whiteInside = keepMask != c.inverted();

@@ -120,6 +120,10 @@ public:
     long quadsDrawn() const { return quads_; }
     long nodesCulled() const { return culled_; }
     long pictureClipsDrawn() const { return pictureClips_; }
+    // In the software renderer a picture clip's masks are applied to the
+    // pixels read back (the same sums as the blended copies of the other
+    // renderers, which this can switch back to).
+    void setComposesClipsHere(bool on) { composeHere_ = on; }
     // The scaled-once pictures held now, and their budget in bytes (4 a pixel).
     size_t scaledPictures() const { return scaled_.size(); }
     size_t scaledBytes() const { return scaledBytes_; }
@@ -243,6 +247,9 @@ private:
     bool keeps_ = true;
     std::vector<Kept> kept_;
     std::vector<Kept> keptSeen_;  // candidates, by the frame last asked for
+    bool composeHere_ = true;
+    SDL_Texture* composed_ = nullptr;  // a picture clip's result, uploaded; frame-sized
+    std::vector<uint32_t> clipPixels_;
     SDL_Texture* keptCanvas_ = nullptr;  // where they are painted, frame-sized
     std::vector<uint32_t> keptPixels_;
     long keptCopies_ = 0;

@@ -459,6 +459,63 @@ TEST_F(SdlRendererTest, PicturesScaledOnceShowTheSamePixels) {
     EXPECT_EQ(differ, 0);
 }
 
+// The software renderer applies a picture clip's masks to pixels it reads
+// back; the frame comes out as with the blended copies of the other
+// renderers: plain and inverted, at a threshold, scaled and mirrored, cut by
+// the window's edge, one clip inside another, over see-through children.
+TEST_F(SdlRendererTest, PictureClipsComposedHereShowTheSamePixels) {
+    Image disc;
+    disc.width = disc.height = 40;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x) {
+            const float d = std::hypot(static_cast<float>(x) + 0.5f - 20, static_cast<float>(y) + 0.5f - 20);
+            const uint8_t a = d < 12 ? 255 : d < 19 ? static_cast<uint8_t>(40 + x * 4) : 0;
+            disc.rgba.insert(disc.rgba.end(), {255, 255, 255, a});
+        }
+    ASSERT_TRUE(savePng(disc, dir.file("disc.png")));
+    ASSERT_TRUE(savePng(gradient(33, 21), dir.file("grad.png")));
+    Stage::get().frames().addSheetFromMemory(
+        "round.plist", R"(<sheet image="disc.png"><frame name="disc.png" x="0" y="0" w="40" h="40"/></sheet>)");
+    Stage::get().frames().addSheetFromMemory(
+        "grad.plist", R"(<sheet image="grad.png"><frame name="grad.png" x="0" y="0" w="33" h="21"/></sheet>)");
+    auto ground = Sprite::fromFrame("grad.png");  // a see-through ground on the clear colour
+    ground->setPosition(kW / 2, kH / 2);
+    ground->setScale(6);
+    scene->addChild(ground, -1);
+    struct Case {
+        Vec2 at;
+        float scaleX, scaleY, threshold;
+        bool inverted;
+    } cases[] = {{{40, 40}, 1, 1, 0, false},       {{100, 60}, 1.6f, 0.7f, 0.5f, false}, {{150.3f, 80.6f}, -1, 1, 0.2f, true},
+                 {{195, 10}, 1.2f, 1.2f, 0, false}, {{60, 100}, 1, 1, 0.5f, true}};
+    for (const Case& c : cases) {
+        auto clip = ClipNode::create(Sprite::fromFrame("disc.png"));
+        clip->setPosition(c.at);
+        clip->setScale(c.scaleX, c.scaleY);
+        clip->setAlphaThreshold(c.threshold);
+        clip->setInverted(c.inverted);
+        auto child = Sprite::fromFrame("grad.png");
+        child->setOpacity(200);
+        clip->addChild(child);
+        auto inner = ClipNode::create(Sprite::fromFrame("disc.png"));
+        inner->setPosition(8, -5);
+        inner->setScale(0.5f);
+        inner->addChild(solid("red.png", {255, 0, 0}, {30, 30}));
+        clip->addChild(inner);
+        scene->addChild(clip);
+    }
+    renderer->setComposesClipsHere(false);
+    const Image blended = renderer->readPixels();
+    renderer->setComposesClipsHere(true);
+    const long clips = renderer->pictureClipsDrawn();
+    const Image here = renderer->readPixels();
+    EXPECT_GE(renderer->pictureClipsDrawn() - clips, static_cast<long>(std::size(cases)));
+    ASSERT_EQ(here.rgba.size(), blended.rgba.size());
+    int differ = 0;
+    for (size_t i = 0; i < here.rgba.size(); ++i) differ += here.rgba[i] != blended.rgba[i];
+    EXPECT_EQ(differ, 0);
+}
+
 // Sprites and armatures whose box lies outside the window or the clip are
 // not drawn; what reaches in by a pixel is. Children of a culled node still are.
 TEST_F(SdlRendererTest, NodesOutsideTheViewAreNotDrawn) {
