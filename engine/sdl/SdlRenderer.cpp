@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/Armature.h"
 #include "engine/ClipNode.h"
@@ -243,6 +244,12 @@ void SdlRenderer::drawKept(uint64_t key, const std::function<void()>& paint) {
     if (!keeps_ || !frame_ || SDL_GetRenderTarget(r_) != frame_ || offX_ != 0 || offY_ != 0) {
         paint();
         return;
+    }
+    // The same points land on other pixels when the window's scale changes.
+    for (float f : {sx_, sy_}) {
+        uint32_t bits = 0;
+        std::memcpy(&bits, &f, sizeof bits);
+        key = (key ^ bits) * 1099511628211ull;
     }
     PixelRect v = clipped_ ? clipNow_ : PixelRect{0, 0, frameW_, frameH_};
     const int x0 = std::max(v.x, 0), y0 = std::max(v.y, 0);
