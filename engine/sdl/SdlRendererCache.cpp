@@ -1,0 +1,217 @@
+// The software renderer's caches: pictures scaled once to the size they are
+// drawn at, and kept pictures (layers drawn once and copied while unchanged).
+#include "engine/sdl/SdlRenderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/Armature.h"
+#include "engine/ClipNode.h"
+#include "engine/Font.h"
+#include "engine/Label.h"
+#include "engine/Sprite.h"
+#include "engine/sdl/SdlTileMapDrawer.h"
+#include "engine/sdl/SdlWindow.h"
+
+namespace eng {
+
+void SdlRenderer::dropKept() {
+    for (Kept& k : kept_)
+        if (k.tex) SDL_DestroyTexture(k.tex);
+    kept_.clear();
+    keptSeen_.clear();
+    if (keptCanvas_) SDL_DestroyTexture(keptCanvas_);
+    keptCanvas_ = nullptr;
+}
+
+void SdlRenderer::setKeepsPictures(bool on) {
+    keeps_ = on;
+    if (!on) dropKept();
+}
+
+void SdlRenderer::drawKept(uint64_t key, const std::function<void()>& paint) {
+    // Only straight into the frame: a picture clip paints elsewhere at an offset.
+    if (!keeps_ || !frame_ || SDL_GetRenderTarget(r_) != frame_ || offX_ != 0 || offY_ != 0) {
+        paint();
+        return;
+    }
+    // The same points land on other pixels when the window's scale changes.
+    for (float f : {sx_, sy_}) {
+        uint32_t bits = 0;
+        std::memcpy(&bits, &f, sizeof bits);
+        key = (key ^ bits) * 1099511628211ull;
+    }
+    PixelRect v = clipped_ ? clipNow_ : PixelRect{0, 0, frameW_, frameH_};
+    const int x0 = std::max(v.x, 0), y0 = std::max(v.y, 0);
+    const int x1 = std::min(v.x + v.w, frameW_), y1 = std::min(v.y + v.h, frameH_);
+    v = {x0, y0, x1 - x0, y1 - y0};
+    if (v.w <= 0 || v.h <= 0) return;  // nothing of it shows
+    auto sameView = [&](const Kept& k) {
+        return k.key == key && k.view.x == v.x && k.view.y == v.y && k.view.w == v.w && k.view.h == v.h;
+    };
+    const SDL_Rect area{v.x, v.y, v.w, v.h};
+    auto copy = [&](const Kept& k) {
+        SDL_SetTextureBlendMode(k.tex, k.use == KeptUse::Copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetTextureColorMod(k.tex, 255, 255, 255);
+        SDL_SetTextureAlphaMod(k.tex, 255);
+        SDL_RenderCopy(r_, k.tex, &area, &area);
+        ++quads_;
+        ++keptCopies_;
+    };
+    auto kept = std::find_if(kept_.begin(), kept_.end(), sameView);
+    if (kept != kept_.end()) {
+        kept->used = frameNumber_;
+        if (kept->use == KeptUse::Paint) paint();
+        else copy(*kept);
+        return;
+    }
+    // A key asked for once (a map scrolling) is painted as it is: keeping it would cost more.
+    auto seen = std::find_if(keptSeen_.begin(), keptSeen_.end(), sameView);
+    const bool again = seen != keptSeen_.end() && seen->used == frameNumber_ - 1;
+    std::erase_if(keptSeen_, [&](const Kept& k) { return k.used < frameNumber_ - 1 || sameView(k); });
+    if (!again) {
+        keptSeen_.push_back({key, v, nullptr, KeptUse::Paint, frameNumber_});
+        paint();
+        return;
+    }
+    Kept k{key, v, nullptr, KeptUse::Paint, frameNumber_};
+    if (kept_.size() >= kKeptMax) {
+        auto oldest = std::min_element(kept_.begin(), kept_.end(),
+                                       [](const Kept& a, const Kept& b) { return a.used < b.used; });
+        k.tex = oldest->tex;
+        kept_.erase(oldest);
+    }
+    if (!k.tex) k.tex = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, frameW_, frameH_);
+    if (!keptCanvas_)
+        keptCanvas_ = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, frameW_, frameH_);
+    if (!k.tex || !keptCanvas_) {
+        if (k.tex) SDL_DestroyTexture(k.tex);
+        paint();
+        return;
+    }
+    // Painted under the same clip over a clear ground and over an opaque white
+    // one. Blending is monotonic in what lies under, so a pixel that comes out
+    // the same over both comes out the same over anything: over the frame too.
+    // A pixel left clear over the clear ground was not painted at all.
+    const bool wasClipped = clipped_;
+    const PixelRect clipWas = clipNow_;
+    const size_t n = static_cast<size_t>(v.w) * static_cast<size_t>(v.h);
+    keptPixels_.resize(2 * n);
+    bool read = true;
+    for (int pass = 0; pass < 2 && read; ++pass) {
+        SDL_SetRenderTarget(r_, keptCanvas_);
+        applyClip(&v);
+        SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
+        const uint8_t ground = pass == 0 ? 0 : 255;
+        SDL_SetRenderDrawColor(r_, ground, ground, ground, ground);
+        SDL_RenderFillRect(r_, &area);
+        SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+        paint();
+        read = SDL_RenderReadPixels(r_, &area, SDL_PIXELFORMAT_ARGB8888, keptPixels_.data() + pass * n, v.w * 4) == 0;
+    }
+    bool same = read, sameOrClear = read;
+    for (size_t i = 0; i < n && (same || sameOrClear); ++i) {
+        uint32_t& overClear = keptPixels_[i];
+        const uint32_t overWhite = keptPixels_[n + i];
+        if ((overClear & 0xFFFFFFu) == (overWhite & 0xFFFFFFu)) {
+            // The alpha the frame gets: it is opaque everywhere before anything is drawn.
+            overClear = overWhite;
+            if (overWhite >> 24 != 255) sameOrClear = false;  // a blended copy would blend it
+        } else {
+            same = false;
+            if (overClear >> 24 != 0) sameOrClear = false;
+        }
+    }
+    if (!same) {  // then the clear pixels stay clear and the others are opaque
+        for (size_t i = 0; i < n && sameOrClear; ++i)
+            if (keptPixels_[i] >> 24 == 0) keptPixels_[i] = 0;
+    }
+    k.use = same ? KeptUse::Copy : sameOrClear ? KeptUse::Blend : KeptUse::Paint;
+    if (k.use != KeptUse::Paint) SDL_UpdateTexture(k.tex, &area, keptPixels_.data(), v.w * 4);
+    SDL_SetRenderTarget(r_, frame_);
+    applyClip(wasClipped ? &clipWas : nullptr);
+    kept_.push_back(k);
+    if (k.use == KeptUse::Paint) paint();
+    else copy(k);
+}
+
+// ---- pictures scaled once ---------------------------------------------------------
+size_t SdlRenderer::ScaledHash::operator()(const ScaledKey& k) const {
+    size_t h = std::hash<const void*>()(k.tex);
+    for (int v : {k.x, k.y, k.w, k.h, k.outW, k.outH, k.flip}) h = h * 1000003u ^ static_cast<size_t>(v);
+    return h;
+}
+
+bool SdlRenderer::insideTarget(const SDL_FRect& d) const {
+    // Cut by the clip or the target's edge, SDL scales only the part that
+    // shows, from a source cut to match: that is left to SDL.
+    const PixelRect v = clipped_ ? clipNow_ : PixelRect{-offX_, -offY_, outW_, outH_};
+    const int x0 = static_cast<int>(d.x), y0 = static_cast<int>(d.y);
+    return d.x >= 0 && d.y >= 0 && x0 >= v.x && y0 >= v.y && x0 + static_cast<int>(d.w) <= v.x + v.w &&
+           y0 + static_cast<int>(d.h) <= v.y + v.h;
+}
+
+void SdlRenderer::setScaledBudget(size_t bytes) {
+    scaledBudget_ = bytes;
+    while (scaledBytes_ > scaledBudget_ && !scaledOrder_.empty()) {
+        Scaled& last = scaledOrder_.back();
+        scaledBytes_ -= static_cast<size_t>(last.key.outW) * static_cast<size_t>(last.key.outH) * 4;
+        SDL_DestroyTexture(last.tex);
+        scaled_.erase(last.key);
+        scaledOrder_.pop_back();
+    }
+}
+
+SDL_Texture* SdlRenderer::scaledOnce(SDL_Texture* tex, const SDL_Rect& src, int w, int h, int flip) {
+    const ScaledKey key{tex, src.x, src.y, src.w, src.h, w, h, flip};
+    if (auto it = scaled_.find(key); it != scaled_.end()) {
+        scaledOrder_.splice(scaledOrder_.begin(), scaledOrder_, it->second);
+        return it->second->tex;
+    }
+    // Only what keeps its scale from one frame to the next: a picture that is
+    // growing or shrinking would fill the cache with sizes shown once.
+    const size_t bytes = static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
+    if (bytes > scaledBudget_ / 8) return nullptr;
+    auto [seen, fresh] = scaledSeen_.try_emplace(key, frameNumber_);
+    if (fresh || seen->second == frameNumber_) return nullptr;
+    if (seen->second < frameNumber_ - 1) {
+        seen->second = frameNumber_;
+        return nullptr;
+    }
+    scaledSeen_.erase(seen);
+    if (scaledSeen_.size() > 4096) scaledSeen_.clear();  // candidates never asked for again
+    // In the picture's own pixel format: SDL picks its blending routine by
+    // the two formats, and another routine rounds differently.
+    Uint32 format = SDL_PIXELFORMAT_ARGB8888;
+    SDL_QueryTexture(tex, &format, nullptr, nullptr, nullptr);
+    SDL_Texture* once = SDL_CreateTexture(r_, format, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!once) return nullptr;
+    SDL_Texture* target = SDL_GetRenderTarget(r_);
+    SDL_SetRenderTarget(r_, once);
+    SDL_RenderSetClipRect(r_, nullptr);
+    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(r_, 0, 0, 0, 0);
+    SDL_RenderClear(r_);
+    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+    // Scaled (and mirrored) as a blend would scale it, but copied as it is.
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(tex, 255, 255, 255);
+    SDL_SetTextureAlphaMod(tex, 255);
+    const SDL_Rect all{0, 0, w, h};
+    SDL_RenderCopyEx(r_, tex, &src, &all, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    SDL_SetRenderTarget(r_, target);
+    if (clipped_) applyClip(&clipNow_);
+    else SDL_RenderSetClipRect(r_, nullptr);
+    SDL_SetTextureBlendMode(once, SDL_BLENDMODE_BLEND);
+    scaledOrder_.push_front({key, once});
+    scaled_[key] = scaledOrder_.begin();
+    scaledBytes_ += bytes;
+    setScaledBudget(scaledBudget_);  // the least recently used go past the budget
+    return once;
+}
+
+}  // namespace eng

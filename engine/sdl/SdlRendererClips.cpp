@@ -1,0 +1,298 @@
+// The software renderer's clips: clips that are their stencil's box, clipping
+// by a stencil's picture, and the masks composed from the box's pixels.
+#include "engine/sdl/SdlRenderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/Armature.h"
+#include "engine/ClipNode.h"
+#include "engine/Font.h"
+#include "engine/Label.h"
+#include "engine/Sprite.h"
+#include "engine/sdl/SdlTileMapDrawer.h"
+#include "engine/sdl/SdlWindow.h"
+
+namespace eng {
+
+// ---- clips that are their stencil's box ------------------------------------------
+// The pixels of the stencil's box when its mask is composed: from the box's
+// rounded corner, as many whole pixels as the stencil's size holds (SDL cuts
+// a copy's size to whole pixels), kept inside the rounded box.
+SdlRenderer::PixelRect SdlRenderer::maskPixels(ClipNode& c) const {
+    Node& stencil = *c.stencil();
+    const Affine t = c.worldTransform() * stencil.localTransform();
+    const Size cs = stencil.contentSize();
+    const Rect world = t.applyRect({0, 0, cs.w, cs.h});
+    PixelRect p = toPixels(world);
+    p.w = std::min(p.w, static_cast<int>(world.w * sx_));
+    p.h = std::min(p.h, static_cast<int>(world.h * sy_));
+    return p;
+}
+
+bool SdlRenderer::keepsWhole(const Frame& a, const Frame& b, int cut) {
+    const auto key = std::make_tuple(a.name, b.name, cut);
+    if (auto it = boxMasks_.find(key); it != boxMasks_.end()) return it->second;
+    const int w = static_cast<int>(a.rect.w), h = static_cast<int>(a.rect.h);
+    bool same = !a.image.empty() && page(a.image) && (b.name.empty() || (!b.image.empty() && page(b.image)));
+    if (same && !b.name.empty()) same = static_cast<int>(b.rect.w) == w && static_cast<int>(b.rect.h) == h;
+    const Page* pa = same ? pageEntry(a.image) : nullptr;
+    const Page* pb = same && !b.name.empty() ? pageEntry(b.image) : nullptr;
+    // The stencil keeps what is above the cut; a clipped picture shows wherever it is not clear.
+    auto inside = [](const Page& p, int x, int y, int above) {
+        if (x < 0 || y < 0 || x >= p.w || y >= p.h || p.alpha.empty()) return false;
+        return p.alpha[static_cast<size_t>(y) * static_cast<size_t>(p.w) + static_cast<size_t>(x)] > above;
+    };
+    for (int y = 0; same && y < h; ++y)
+        for (int x = 0; same && x < w; ++x) {
+            const bool ka = inside(*pa, static_cast<int>(a.rect.x) + x, static_cast<int>(a.rect.y) + y, cut);
+            const bool kb = pb ? inside(*pb, static_cast<int>(b.rect.x) + x, static_cast<int>(b.rect.y) + y, 0) : true;
+            same = ka || !kb;  // the stencil keeps every pixel the other shows
+        }
+    boxMasks_.emplace(key, same);
+    return same;
+}
+
+// A clip by a stencil's picture that its box does as well: when the mask fills
+// its box, or when every picture under it holds the stencil's box and is
+// either the stencil's own picture (a gauge's fill clipped by itself, narrowed
+// from one edge; only where a rounded end is cut do a few corner pixels now
+// show) or a picture lying exactly on it that the mask keeps whole (a full gauge).
+// Decided every frame: the stencil and the children may change.
+bool SdlRenderer::clipsByBox(ClipNode& c) {
+    if (c.inverted()) return false;
+    auto* s = dynamic_cast<Sprite*>(c.stencil());
+    if (!s || !s->hasFrame()) return false;
+    const Affine toClip = s->localTransform();
+    if (toClip.b != 0 || toClip.c != 0 || s->flipX()) return false;
+    const Affine toWindow = c.worldTransform() * toClip;
+    if (toWindow.a <= 0 || toWindow.d <= 0) return false;  // mirrored or flat
+    const int cut = static_cast<int>(std::floor(std::max(0.0f, c.alphaThreshold()) * 255.0f));
+    const Frame& f = s->frame();
+    if (keepsWhole(f, Frame{}, cut)) return true;
+    const Rect box = toClip.applyRect({0, 0, s->contentSize().w, s->contentSize().h});
+    for (Node* k : c.drawOrder()) {
+        if (!k->visible()) continue;
+        auto* ks = dynamic_cast<Sprite*>(k);
+        if (!ks || !ks->hasFrame()) return false;
+        for (Node* g : k->drawOrder())
+            if (g->visible()) return false;
+        const Affine t = k->localTransform();
+        if (t.b != 0 || t.c != 0) return false;
+        const Rect kb = t.applyRect({0, 0, k->contentSize().w, k->contentSize().h});
+        constexpr float kSlack = 0.01f;
+        if (box.x < kb.x - kSlack || box.y < kb.y - kSlack || box.x + box.w > kb.x + kb.w + kSlack ||
+            box.y + box.h > kb.y + kb.h + kSlack)
+            return false;
+        if (ks->frame().name == f.name) continue;
+        // Another picture only where it lies exactly on the stencil and shows nothing the stencil cuts.
+        const bool sameBox = std::fabs(box.x - kb.x) <= kSlack && std::fabs(box.y - kb.y) <= kSlack &&
+                             std::fabs(box.w - kb.w) <= kSlack && std::fabs(box.h - kb.h) <= kSlack;
+        if (!sameBox || !keepsWhole(f, ks->frame(), cut)) return false;
+    }
+    return true;
+}
+
+// ---- clipping by a stencil's picture ---------------------------------------------
+//
+// Inside the stencil's box B the frame becomes  C * k + U * (1 - k),  where U is
+// what lay there before the children were drawn, C the same place after, and k
+// the stencil's mask (1 where its alpha is above the threshold; the other way
+// round for an inverted clip). Only plain blend modes are used (copy, modulate,
+// add), so every renderer, the software one included, can do it.
+SDL_Texture* SdlRenderer::scratch() {
+    if (scratchUsed_ < scratch_.size()) return scratch_[scratchUsed_++];
+    SDL_Texture* t = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, frameW_, frameH_);
+    if (!t) return nullptr;
+    scratch_.push_back(t);
+    ++scratchUsed_;
+    return t;
+}
+
+SDL_Texture* SdlRenderer::maskTexture(const Frame& f, float threshold) {
+    const auto key = std::make_tuple(f.image, static_cast<int>(f.rect.x), static_cast<int>(f.rect.y),
+                                     static_cast<int>(f.rect.w), static_cast<int>(f.rect.h), threshold);
+    auto it = masks_.find(key);
+    if (it != masks_.end()) return it->second;
+    SDL_Texture* m = nullptr;
+    const int w = static_cast<int>(f.rect.w), h = static_cast<int>(f.rect.h);
+    if (page(f.image) && w > 0 && h > 0) {
+        const Page& p = *pageEntry(f.image);
+        // The clip keeps what lies above the threshold; at or below is outside.
+        const int cut = threshold >= 1 ? -1 : static_cast<int>(std::floor(std::max(0.0f, threshold) * 255.0f));
+        std::vector<uint8_t> px(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 255);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const int sx = static_cast<int>(f.rect.x) + x, sy = static_cast<int>(f.rect.y) + y;
+                const uint8_t a = sx < p.w && sy < p.h && !p.alpha.empty()
+                                      ? p.alpha[static_cast<size_t>(sy) * static_cast<size_t>(p.w) + static_cast<size_t>(sx)]
+                                      : 0;
+                px[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4 + 3] =
+                    a > cut ? 255 : 0;
+            }
+        m = SDL_CreateTexture(r_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+        if (m) {
+            SDL_UpdateTexture(m, nullptr, px.data(), w * 4);
+            SDL_SetTextureScaleMode(m, SDL_ScaleModeNearest);
+        }
+    }
+    masks_[key] = m;
+    return m;
+}
+
+void SdlRenderer::drawStencilMask(Node& stencil, const Affine& toWindow, float threshold, Rgb ink) {
+    auto* s = dynamic_cast<Sprite*>(&stencil);
+    Size cs = stencil.contentSize();
+    SDL_Texture* m = nullptr;
+    if (s && s->hasFrame() && !s->frame().image.empty()) m = maskTexture(s->frame(), threshold);
+    if (m) {
+        SDL_SetTextureBlendMode(m, SDL_BLENDMODE_BLEND);
+        drawQuad(m, {0, 0, cs.w, cs.h}, toWindow, s->flipX() ? 1.f : 0.f, 0, s->flipX() ? 0.f : 1.f, 1, ink, 255);
+    } else {
+        // A stencil without a picture clips by its box.
+        drawQuad(nullptr, {0, 0, cs.w, cs.h}, toWindow, 0, 0, 0, 0, ink, 255, true);
+    }
+}
+
+void SdlRenderer::drawPictureClip(ClipNode& c, const PixelRect* clip) {
+    Node& stencil = *c.stencil();
+    const Affine stencilToWindow = c.worldTransform() * stencil.localTransform();
+    const Size ss = stencil.contentSize();
+    const PixelRect full{-offX_, -offY_, outW_, outH_};
+    const PixelRect outer = clip ? *clip : full;
+    auto meet = [](PixelRect a, PixelRect b) {
+        int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+        int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+        return PixelRect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    };
+    PixelRect box = meet(toPixels(stencilToWindow.applyRect({0, 0, ss.w, ss.h})), outer);
+    ++pictureClips_;
+    // The scratch targets are free again once this clip is composed; clips
+    // inside it take the next ones.
+    const size_t scratchMark = scratchUsed_;
+    struct Release {
+        size_t& used;
+        size_t mark;
+        ~Release() { used = mark; }
+    } release{scratchUsed_, scratchMark};
+    // Children drawn straight into the frame, clipped by `childClip`.
+    auto drawChildren = [&](const PixelRect* childClip) {
+        const std::vector<Node*>& kids = c.drawOrder();
+        for (Node* k : kids) drawNode(*k, childClip);
+        applyClip(clip);
+    };
+    if (box.w <= 0 || box.h <= 0) {
+        if (c.inverted()) drawChildren(clip);  // nothing of the stencil shows: all is outside it
+        return;
+    }
+    SDL_Texture* under = scratch();
+    SDL_Texture* keep = scratch();
+    SDL_Texture* drop = scratch();
+    SDL_Texture* now = scratch();
+    if (!under || !keep || !drop || !now) {
+        drawChildren(c.inverted() ? clip : &box);
+        return;
+    }
+    SDL_Texture* target = SDL_GetRenderTarget(r_);
+    const SDL_Rect src{box.x + offX_, box.y + offY_, box.w, box.h};  // in the frame texture
+    const SDL_Rect local{0, 0, box.w, box.h};
+    auto copy = [&](SDL_Texture* from, const SDL_Rect* fromRect, SDL_Texture* to, const SDL_Rect* toRect,
+                    SDL_BlendMode mode) {
+        SDL_SetRenderTarget(r_, to);
+        SDL_RenderSetClipRect(r_, nullptr);
+        SDL_SetTextureBlendMode(from, mode);
+        SDL_SetTextureColorMod(from, 255, 255, 255);
+        SDL_SetTextureAlphaMod(from, 255);
+        SDL_RenderCopy(r_, from, fromRect, toRect);
+    };
+    const int saveX = offX_, saveY = offY_;
+    const Rgb white{255, 255, 255}, black{0, 0, 0};
+    // The software renderer does the modulating and adding copies below pixel
+    // by pixel on a slow path: there the same sums are done here, over the
+    // box's pixels read back, and the result copied in once.
+    if (composeHere_ && scaleOnce_) {
+        if (!composed_)
+            composed_ = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, frameW_, frameH_);
+        const size_t n = static_cast<size_t>(box.w) * static_cast<size_t>(box.h);
+        clipPixels_.resize(3 * n);
+        uint32_t* underPx = clipPixels_.data();
+        uint32_t* keepPx = underPx + n;
+        uint32_t* nowPx = keepPx + n;
+        const int pitch = box.w * 4;
+        bool read = composed_ && SDL_RenderReadPixels(r_, &src, SDL_PIXELFORMAT_ARGB8888, underPx, pitch) == 0;
+        if (read) {
+            SDL_SetRenderTarget(r_, keep);
+            SDL_RenderSetClipRect(r_, nullptr);
+            const bool whiteInside = !c.inverted();
+            const Rgb bg = whiteInside ? black : white;
+            SDL_SetRenderDrawColor(r_, bg.r, bg.g, bg.b, 255);
+            SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
+            SDL_RenderFillRect(r_, &local);
+            SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+            offX_ = src.x;
+            offY_ = src.y;
+            drawStencilMask(stencil, stencilToWindow, c.alphaThreshold(), whiteInside ? white : black);
+            offX_ = saveX;
+            offY_ = saveY;
+            read = SDL_RenderReadPixels(r_, &local, SDL_PIXELFORMAT_ARGB8888, keepPx, pitch) == 0;
+            SDL_SetRenderTarget(r_, target);
+        }
+        drawChildren(c.inverted() ? clip : &box);
+        if (!read || SDL_RenderReadPixels(r_, &src, SDL_PIXELFORMAT_ARGB8888, nowPx, pitch) != 0) return;
+        // Per channel: now * keep + under * (255 - keep), each product over 255,
+        // the first weighed by the alpha of what the children left (as an
+        // adding copy does), the alpha that of what lay under.
+        for (size_t i = 0; i < n; ++i) {
+            const uint32_t u = underPx[i], k = keepPx[i], w = nowPx[i];
+            const uint32_t a = w >> 24;
+            uint32_t out = u & 0xFF000000u;
+            for (int shift = 0; shift <= 16; shift += 8) {
+                const uint32_t kc = (k >> shift) & 0xFF;
+                uint32_t now = (((w >> shift) & 0xFF) * kc) / 255;
+                if (a < 255) now = now * a / 255;
+                const uint32_t under = (((u >> shift) & 0xFF) * (255 - kc)) / 255;
+                out |= std::min<uint32_t>(255, now + under) << shift;
+            }
+            nowPx[i] = out;
+        }
+        SDL_UpdateTexture(composed_, &local, nowPx, pitch);
+        copy(composed_, &local, target, &src, SDL_BLENDMODE_NONE);
+        SDL_SetRenderTarget(r_, target);
+        applyClip(clip);
+        return;
+    }
+    copy(target, &src, under, &local, SDL_BLENDMODE_NONE);
+    // The masks, in the box's own pixels.
+    for (SDL_Texture* m : {keep, drop}) {
+        const bool keepMask = m == keep;
+        const bool whiteInside = keepMask != c.inverted();
+        SDL_SetRenderTarget(r_, m);
+        SDL_RenderSetClipRect(r_, nullptr);
+        const Rgb bg = whiteInside ? black : white;
+        SDL_SetRenderDrawColor(r_, bg.r, bg.g, bg.b, 255);
+        SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
+        SDL_RenderFillRect(r_, &local);  // only the box: the texture is the frame's size
+        SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+        offX_ = src.x;
+        offY_ = src.y;
+        drawStencilMask(stencil, stencilToWindow, c.alphaThreshold(), whiteInside ? white : black);
+        offX_ = saveX;
+        offY_ = saveY;
+    }
+    // The children, into the frame.
+    SDL_SetRenderTarget(r_, target);
+    drawChildren(c.inverted() ? clip : &box);
+    copy(target, &src, now, &local, SDL_BLENDMODE_NONE);
+    copy(keep, &local, now, &local, SDL_BLENDMODE_MOD);
+    copy(drop, &local, under, &local, SDL_BLENDMODE_MOD);
+    copy(under, &local, target, &src, SDL_BLENDMODE_NONE);
+    copy(now, &local, target, &src, SDL_BLENDMODE_ADD);
+    SDL_SetRenderTarget(r_, target);
+    applyClip(clip);
+}
+
+}  // namespace eng
