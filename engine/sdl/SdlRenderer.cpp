@@ -117,6 +117,26 @@ void SdlRenderer::redrawFrame(Scene& scene) {
     ++framesDrawn_;
 }
 
+// The frame's pixel format. The software renderer shows the frame by copying
+// it into the window's surface: in the surface's own format when that is the
+// same pixels without alpha (the frame is opaque everywhere), the copy is a
+// plain one instead of a conversion of every pixel. Such a frame is opaque
+// everywhere, where blending see-through art into a frame with alpha leaves
+// it a level short of opaque: under a picture clip composed from read-back
+// pixels, what the children left is then no longer weighed by that alpha.
+uint32_t SdlRenderer::frameFormat() const {
+    SDL_RendererInfo info;
+    if (!frameInWindowFormat_ || SDL_GetRendererInfo(r_, &info) != 0 || !(info.flags & SDL_RENDERER_SOFTWARE))
+        return SDL_PIXELFORMAT_ARGB8888;
+    SDL_Window* w = SDL_RenderGetWindow(r_);
+    const uint32_t f = w ? SDL_GetWindowPixelFormat(w) : static_cast<uint32_t>(SDL_PIXELFORMAT_UNKNOWN);
+    return f == SDL_PIXELFORMAT_RGB888 ? f : static_cast<uint32_t>(SDL_PIXELFORMAT_ARGB8888);
+}
+
+bool SdlRenderer::frameIsInWindowFormat() const {
+    return frame_ && frameFormat_ != SDL_PIXELFORMAT_ARGB8888;
+}
+
 void SdlRenderer::drawScene(Scene* scene) {
     int ow = 0, oh = 0;
     SDL_GetRendererOutputSize(r_, &ow, &oh);
@@ -128,7 +148,8 @@ void SdlRenderer::drawScene(Scene* scene) {
     outH_ = oh;
     // The frame is drawn into a texture of the window's size when the renderer
     // can: clipping by a stencil's picture reads back what lies under it.
-    if (frame_ && (frameW_ != ow || frameH_ != oh)) {
+    const uint32_t format = frameFormat();
+    if (frame_ && (frameW_ != ow || frameH_ != oh || frameFormat_ != format)) {
         SDL_DestroyTexture(frame_);
         frame_ = nullptr;
         for (SDL_Texture* t : scratch_) SDL_DestroyTexture(t);
@@ -138,7 +159,8 @@ void SdlRenderer::drawScene(Scene* scene) {
         dropKept();
     }
     if (!frame_ && SDL_RenderTargetSupported(r_) && ow > 0 && oh > 0) {
-        frame_ = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, ow, oh);
+        frame_ = SDL_CreateTexture(r_, format, SDL_TEXTUREACCESS_TARGET, ow, oh);
+        frameFormat_ = format;
         frameW_ = ow;
         frameH_ = oh;
     }

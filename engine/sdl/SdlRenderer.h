@@ -133,6 +133,11 @@ public:
     // keeping can be switched off (then `drawKept` always paints).
     long keptCopies() const { return keptCopies_; }
     void setKeepsPictures(bool on);
+    // In the software renderer the frame is drawn in the window's own pixel
+    // format where that holds the same colours, so showing it is a plain copy;
+    // this can switch back to a frame of its own format.
+    void setFrameInWindowFormat(bool on) { frameInWindowFormat_ = on; }
+    bool frameIsInWindowFormat() const;
 
     // ---- Canvas -----------------------------------------------------------------
     void drawImage(const std::string& page, Rect src, Rect dst, const Affine& toWindow, uint8_t opacity,
@@ -170,6 +175,7 @@ private:
     void drawStencilMask(Node& stencil, const Affine& toWindow, float threshold, Rgb ink);
     SDL_Texture* maskTexture(const Frame& f, float threshold);
     SDL_Texture* scratch();
+    uint32_t frameFormat() const;
     PixelRect toPixels(const Rect& windowRect) const;
     SDL_Texture* page(const std::string& path);
     SDL_Texture* glyphTexture(const std::string& fontName, char32_t c, int& w, int& h);
@@ -245,6 +251,8 @@ private:
     };
     static constexpr size_t kKeptMax = 4;
     bool keeps_ = true;
+    bool frameInWindowFormat_ = true;
+    uint32_t frameFormat_ = 0;
     std::vector<Kept> kept_;
     std::vector<Kept> keptSeen_;  // candidates, by the frame last asked for
     bool composeHere_ = true;

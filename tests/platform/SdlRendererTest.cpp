@@ -516,6 +516,85 @@ TEST_F(SdlRendererTest, PictureClipsComposedHereShowTheSamePixels) {
     EXPECT_EQ(differ, 0);
 }
 
+// A frame drawn in the window's own pixel format shows the same pixels as one
+// in the renderer's format: see-through, faded and tinted pictures, scaled and
+// at their size, a picture clip composed from read-back pixels, and glyphs.
+// Switching it back makes a frame of the renderer's format again.
+TEST_F(SdlRendererTest, AFrameInTheWindowsFormatShowsTheSamePixels) {
+    Image disc;
+    disc.width = disc.height = 40;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x) {
+            const float d = std::hypot(static_cast<float>(x) + 0.5f - 20, static_cast<float>(y) + 0.5f - 20);
+            const uint8_t a = d < 12 ? 255 : d < 19 ? static_cast<uint8_t>(40 + x * 4) : 0;
+            disc.rgba.insert(disc.rgba.end(), {255, 255, 255, a});
+        }
+    ASSERT_TRUE(savePng(disc, dir.file("disc.png")));
+    ASSERT_TRUE(savePng(gradient(33, 21), dir.file("grad.png")));
+    Stage::get().frames().addSheetFromMemory(
+        "round.plist", R"(<sheet image="disc.png"><frame name="disc.png" x="0" y="0" w="40" h="40"/></sheet>)");
+    Stage::get().frames().addSheetFromMemory(
+        "grad.plist", R"(<sheet image="grad.png"><frame name="grad.png" x="0" y="0" w="33" h="21"/></sheet>)");
+    auto ground = Sprite::fromFrame("grad.png");  // see-through over the clear colour
+    ground->setPosition(kW / 2, kH / 2);
+    ground->setScale(6);
+    scene->addChild(ground, -1);
+    struct Case {
+        Vec2 at;
+        float scale;
+        uint8_t opacity;
+        Rgb tint;
+    } cases[] = {{{30, 30}, 1, 255, {255, 255, 255}},
+                 {{80.4f, 50.6f}, 1.7f, 255, {255, 255, 255}},
+                 {{140, 30}, 1, 120, {255, 200, 150}},
+                 {{170.3f, 90.2f}, 0.6f, 200, {255, 255, 255}}};
+    for (const Case& c : cases) {
+        auto s = Sprite::fromFrame("grad.png");
+        s->setPosition(c.at);
+        s->setScale(c.scale);
+        s->setOpacity(c.opacity);
+        s->setColor(c.tint);
+        scene->addChild(s);
+    }
+    auto clip = ClipNode::create(Sprite::fromFrame("disc.png"));
+    clip->setPosition(60, 90);
+    clip->setAlphaThreshold(0.5f);
+    clip->setInverted(true);
+    auto child = Sprite::fromFrame("grad.png");
+    child->setOpacity(200);
+    clip->addChild(child);
+    scene->addChild(clip);
+    auto text = Label::create("Same text");
+    text->setPosition(120, 100);
+    scene->addChild(text);
+
+    // Outside the picture clip every pixel is the same. Inside it, a frame with
+    // alpha was left a level short of opaque by the blending, and the composed
+    // clip weighs the children by that: there one level apart at most.
+    auto countDiffering = [](const Image& a, const Image& b) {
+        if (a.rgba.size() != b.rgba.size() || a.width != kW) return -1;
+        int differ = 0;
+        for (size_t i = 0; i < a.rgba.size(); ++i) {
+            const int x = static_cast<int>(i / 4) % kW, y = kH - 1 - static_cast<int>(i / 4) / kW;
+            const bool inClip = x >= 40 && x < 80 && y >= 70 && y < 110;
+            differ += std::abs(a.rgba[i] - b.rgba[i]) > (inClip ? 1 : 0);
+        }
+        return differ;
+    };
+    renderer->setFrameInWindowFormat(false);
+    const Image own = renderer->readPixels();
+    EXPECT_FALSE(renderer->frameIsInWindowFormat());
+    renderer->setFrameInWindowFormat(true);
+    const long clips = renderer->pictureClipsDrawn();
+    const Image windows = renderer->readPixels();
+    EXPECT_TRUE(renderer->frameIsInWindowFormat());  // the dummy window's surface has no alpha
+    EXPECT_GT(renderer->pictureClipsDrawn(), clips);
+    EXPECT_EQ(countDiffering(windows, own), 0);
+    renderer->setFrameInWindowFormat(false);
+    EXPECT_EQ(countDiffering(renderer->readPixels(), own), 0);
+    EXPECT_FALSE(renderer->frameIsInWindowFormat());
+}
+
 // Sprites and armatures whose box lies outside the window or the clip are
 // not drawn; what reaches in by a pixel is. Children of a culled node still are.
 TEST_F(SdlRendererTest, NodesOutsideTheViewAreNotDrawn) {
