@@ -133,6 +133,15 @@ uint32_t SdlRenderer::frameFormat() const {
     return f == SDL_PIXELFORMAT_RGB888 ? f : static_cast<uint32_t>(SDL_PIXELFORMAT_ARGB8888);
 }
 
+// The frame is cleared just before the first thing is drawn into it, and
+// not at all when that is a kept picture covering the whole frame, copied.
+void SdlRenderer::settleClear() {
+    if (!clearPending_) return;
+    clearPending_ = false;
+    SDL_SetRenderDrawColor(r_, clear_.r, clear_.g, clear_.b, 255);
+    SDL_RenderClear(r_);  // the whole target, whatever the clip
+}
+
 bool SdlRenderer::frameIsInWindowFormat() const {
     return frame_ && frameFormat_ != SDL_PIXELFORMAT_ARGB8888;
 }
@@ -168,9 +177,9 @@ void SdlRenderer::drawScene(Scene* scene) {
     ++frameNumber_;
     SDL_SetRenderTarget(r_, frame_);
     applyClip(nullptr);
-    SDL_SetRenderDrawColor(r_, clear_.r, clear_.g, clear_.b, 255);
-    SDL_RenderClear(r_);
+    clearPending_ = true;
     if (scene) drawNode(*scene, nullptr);
+    settleClear();
     SDL_RenderSetClipRect(r_, nullptr);
     if (frame_) {
         SDL_SetRenderTarget(r_, nullptr);
@@ -408,6 +417,7 @@ void SdlRenderer::fillRect(Rect dst, const Affine& toWindow, Rgb colour, uint8_t
 void SdlRenderer::drawQuad(SDL_Texture* tex, Rect dst, const Affine& t, float u0, float v0, float u1, float v1,
                            Rgb colour, uint8_t opacity, bool opaque, const PixelRect* margins) {
     if (opacity == 0 || dst.w == 0 || dst.h == 0) return;
+    settleClear();
     ++quads_;
     // Unrotated quads go through SDL's rectangle blits, which are far cheaper
     // than triangles in the software renderer.

@@ -176,6 +176,7 @@ private:
     SDL_Texture* maskTexture(const Frame& f, float threshold);
     SDL_Texture* scratch();
     uint32_t frameFormat() const;
+    void settleClear();
     PixelRect toPixels(const Rect& windowRect) const;
     SDL_Texture* page(const std::string& path);
     SDL_Texture* glyphTexture(const std::string& fontName, char32_t c, int& w, int& h);
@@ -253,6 +254,7 @@ private:
     bool keeps_ = true;
     bool frameInWindowFormat_ = true;
     uint32_t frameFormat_ = 0;
+    bool clearPending_ = false;
     std::vector<Kept> kept_;
     std::vector<Kept> keptSeen_;  // candidates, by the frame last asked for
     bool composeHere_ = true;

@@ -36,6 +36,7 @@ void SdlRenderer::setKeepsPictures(bool on) {
 void SdlRenderer::drawKept(uint64_t key, const std::function<void()>& paint) {
     // Only straight into the frame: a picture clip paints elsewhere at an offset.
     if (!keeps_ || !frame_ || SDL_GetRenderTarget(r_) != frame_ || offX_ != 0 || offY_ != 0) {
+        settleClear();
         paint();
         return;
     }
@@ -65,6 +66,9 @@ void SdlRenderer::drawKept(uint64_t key, const std::function<void()>& paint) {
     auto kept = std::find_if(kept_.begin(), kept_.end(), sameView);
     if (kept != kept_.end()) {
         kept->used = frameNumber_;
+        // A copied picture over the whole frame hides the frame's clear colour.
+        if (kept->use != KeptUse::Copy || v.x != 0 || v.y != 0 || v.w != frameW_ || v.h != frameH_) settleClear();
+        else clearPending_ = false;
         if (kept->use == KeptUse::Paint) paint();
         else copy(*kept);
         return;
@@ -72,6 +76,7 @@ void SdlRenderer::drawKept(uint64_t key, const std::function<void()>& paint) {
     // A key asked for once (a map scrolling) is painted as it is: keeping it would cost more.
     auto seen = std::find_if(keptSeen_.begin(), keptSeen_.end(), sameView);
     const bool again = seen != keptSeen_.end() && seen->used == frameNumber_ - 1;
+    settleClear();
     std::erase_if(keptSeen_, [&](const Kept& k) { return k.used < frameNumber_ - 1 || sameView(k); });
     if (!again) {
         keptSeen_.push_back({key, v, nullptr, KeptUse::Paint, frameNumber_});

@@ -159,6 +159,7 @@ void SdlRenderer::drawStencilMask(Node& stencil, const Affine& toWindow, float t
 }
 
 void SdlRenderer::drawPictureClip(ClipNode& c, const PixelRect* clip) {
+    settleClear();  // what lies under is read back
     Node& stencil = *c.stencil();
     const Affine stencilToWindow = c.worldTransform() * stencil.localTransform();
     const Size ss = stencil.contentSize();

@@ -179,8 +179,8 @@ long differingPixels(const Image& a, const Image& b) {
 // copied from then on where that gives the same pixels as painting them over
 // the frame: an opaque ground, or tiles that are opaque or clear. A
 // see-through tile straight on what lies under the map is painted every
-// frame. Moving the map, fading it or putting another map in its place draws
-// it anew.
+// frame. Moving the map (off a part of the window too, which then shows the
+// clear colour), fading it or putting another map in its place draws it anew.
 TEST(SdlTileMapDrawer, KeptLayersShowTheSamePixelsAsPaintedOnes) {
     platformtest::useDummyDrivers();
     Stage::get().reset({kW, kH});
@@ -224,10 +224,13 @@ TEST(SdlTileMapDrawer, KeptLayersShowTheSamePixelsAsPaintedOnes) {
         const char* what;
         std::function<int(int, int)> ground, over;
         bool kept;
+        // Leaving part of the window uncovered: blending leaves a see-through
+        // tile's pixel a level short of opaque, so such a map is then painted.
+        bool keptPartly;
     } cases[] = {
-        {"an opaque ground under see-through tiles", ground, scattered, true},
-        {"a ground with holes, nothing see-through", holes, none, true},
-        {"see-through tiles straight on what lies under the map", seeThrough, scattered, false},
+        {"an opaque ground under see-through tiles", ground, scattered, true, false},
+        {"a ground with holes, nothing see-through", holes, none, true, true},
+        {"see-through tiles straight on what lies under the map", seeThrough, scattered, false, false},
     };
     Ptr<Scene> scene = Scene::create();
     Stage::get().run(scene);
@@ -260,6 +263,10 @@ TEST(SdlTileMapDrawer, KeptLayersShowTheSamePixelsAsPaintedOnes) {
             plainAndKept(step, keeps);
         };
         changed("moved", [&] { map->setPosition(-7, -4); }, c.kept);
+        // Once the map no longer covers the window, what it leaves shows the
+        // clear colour again, not the last frame's map.
+        changed("moved off the window's lower left", [&] { map->setPosition(60, 40); }, c.keptPartly);
+        changed("moved back", [&] { map->setPosition(-7, -4); }, c.kept);
         // Faded, every pixel shows something of what lies under it.
         changed("faded", [&] { map->setOpacity(128); }, false);
         Ptr<TileMap> other = TileMap::fromMemory("map.tmx", tmx(holes, none));
