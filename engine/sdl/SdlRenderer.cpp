@@ -380,7 +380,7 @@ void SdlRenderer::drawImage(const std::string& path, Rect src, Rect dst, const A
     if (flipY) std::swap(v0, v1);
     const Area& a = area(p, src);
     if (a.clear) return;  // nothing of it shows
-    drawQuad(tex, dst, toWindow, u0, v0, u1, v1, tint, opacity, opacity == 255 && a.opaque, &a.inset);
+    drawQuad(tex, dst, toWindow, u0, v0, u1, v1, tint, opacity, opacity == 255 && a.opaque, &a.inset, &a.solid);
 }
 
 const SdlRenderer::Area& SdlRenderer::area(Page& p, Rect src) {
@@ -405,8 +405,10 @@ const SdlRenderer::Area& SdlRenderer::area(Page& p, Rect src) {
         }
     a.clear = bx1 <= bx0;
     // Only an area read whole may be cut: its size decides the stretch.
-    if (!a.clear && x0 == src.x && y0 == src.y && x1 == src.x + src.w && y1 == src.y + src.h)
+    if (!a.clear && x0 == src.x && y0 == src.y && x1 == src.x + src.w && y1 == src.y + src.h) {
         a.inset = {bx0 - x0, by0 - y0, x1 - bx1, y1 - by1};
+        if (!a.opaque) a.solid = largestOpaque(p, x0, y0, x1, y1);
+    }
     return p.areas.emplace(key, a).first->second;
 }
 
@@ -415,7 +417,8 @@ void SdlRenderer::fillRect(Rect dst, const Affine& toWindow, Rgb colour, uint8_t
 }
 
 void SdlRenderer::drawQuad(SDL_Texture* tex, Rect dst, const Affine& t, float u0, float v0, float u1, float v1,
-                           Rgb colour, uint8_t opacity, bool opaque, const PixelRect* margins) {
+                           Rgb colour, uint8_t opacity, bool opaque, const PixelRect* margins,
+                           const PixelRect* solid) {
     if (opacity == 0 || dst.w == 0 || dst.h == 0) return;
     settleClear();
     ++quads_;
@@ -478,6 +481,13 @@ void SdlRenderer::drawQuad(SDL_Texture* tex, Rect dst, const Affine& t, float u0
         }
         SDL_SetTextureColorMod(tex, colour.r, colour.g, colour.b);
         SDL_SetTextureAlphaMod(tex, opacity);
+        // A see-through picture copied at its size, untinted, with a large
+        // opaque block: blending a pixel of full alpha gives that pixel, so
+        // the block is copied and only the pixels around it are blended.
+        if (solid && splitsCopies_ && !opaque && opacity == 255 && colour.r == 255 && colour.g == 255 && colour.b == 255 &&
+            solid->w * solid->h >= kSolidSplitPixels && static_cast<int>(d.w) == src.w &&
+            static_cast<int>(d.h) == src.h && flip == 0 && copySplit(tex, src, d, *solid))
+            return;
         SDL_RenderCopyExF(r_, tex, &src, &d, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
         return;
     }
