@@ -223,7 +223,7 @@ private:
     const Area& area(Page& p, Rect src);
     static PixelRect largestOpaque(const Page& p, int x0, int y0, int x1, int y1);
     // Below this many opaque pixels, the four more copies cost more than the blending saved.
-    static constexpr int kSolidSplitPixels = 1024;
+    static constexpr int kSolidSplitPixels = 256;
     Page* pageEntry(const std::string& path);  // loads it on first use; never null
     std::map<std::string, Page> pages_;  // by page path; null texture: unreadable
     std::string lastPageName_;            // the page looked up last: neighbours share pages
