@@ -13,75 +13,12 @@
 #include "engine/sdl/SdlRenderer.h"
 #include "engine/sdl/SdlWindow.h"
 #include "platform/PlatformTestSupport.h"
+#include "platform/SdlRendererFixture.h"
 
 using namespace eng;
 
 namespace {
-constexpr int kW = 200, kH = 120;
-
-bool near(Rgb a, Rgb b, int tol = 3) {
-    return std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol && std::abs(a.b - b.b) <= tol;
-}
-std::string str(Rgb c) {
-    return "(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + ")";
-}
-
-class SdlRendererTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        platformtest::useDummyDrivers();
-        Stage::get().reset({kW, kH});
-        platformtest::useAssetDir(dir.path());
-        std::string error;
-        window = SdlWindow::open({kW, kH, "test", true}, error);
-        ASSERT_TRUE(window) << error;
-        renderer = std::make_unique<SdlRenderer>(*window);
-        scene = Scene::create();
-        Stage::get().run(scene);
-        Stage::get().frames().addSheetFromMemory("test/plain.plist", R"(<sheet>
-            <frame name="a.png" x="0" y="0" w="40" h="20"/>
-            <frame name="b.png" x="0" y="0" w="40" h="40"/>
-            <frame name="c.png" x="0" y="0" w="60" h="10"/></sheet>)");
-    }
-    void TearDown() override {
-        renderer.reset();
-        window.reset();
-        Stage::get().shutdown();
-    }
-    // A sprite whose sheet has no page: drawn as a placeholder.
-    Ptr<Sprite> sprite(const std::string& frame, Vec2 at, Node* parent = nullptr, int z = 0) {
-        auto s = Sprite::fromFrame(frame);
-        s->setPosition(at);
-        (parent ? parent : scene.get())->addChild(s, z);
-        return s;
-    }
-    // Pixel at a window point (engine coordinates: y up).
-    Rgb px(float x, float y) {
-        if (shot.empty()) shot = renderer->readPixels();
-        return shot.at(static_cast<int>(x), kH - 1 - static_cast<int>(y));
-    }
-    void redraw() { shot = Image{}; }
-    // A sprite of one opaque colour from its own page.
-    Ptr<Sprite> solid(const std::string& name, Rgb c, Size size) {
-        Image img;
-        img.width = static_cast<int>(size.w);
-        img.height = static_cast<int>(size.h);
-        for (int i = 0; i < img.width * img.height; ++i) img.rgba.insert(img.rgba.end(), {c.r, c.g, c.b, 255});
-        EXPECT_TRUE(savePng(img, dir.file(name)));
-        Stage::get().frames().addSheetFromMemory(name + ".plist", "<sheet image=\"" + name + "\"><frame name=\"" + name +
-                                                                      "\" x=\"0\" y=\"0\" w=\"" +
-                                                                      std::to_string(img.width) + "\" h=\"" +
-                                                                      std::to_string(img.height) + "\"/></sheet>");
-        return Sprite::fromFrame(name);
-    }
-
-    platformtest::TempDir dir;
-    std::unique_ptr<SdlWindow> window;
-    std::unique_ptr<SdlRenderer> renderer;
-    Ptr<Scene> scene;
-    Image shot;
-    const Rgb black{0, 0, 0};
-};
+using namespace platformtest::renderer;
 
 TEST_F(SdlRendererTest, PlaceholderCoversTheContentBoxAndShowsItsName) {
     auto s = sprite("a.png", {50, 30});  // box x 30..70, y 20..40
@@ -399,20 +336,6 @@ TEST_F(SdlRendererTest, DrawersTakeOverANodesOwnContent) {
 }
 }  // namespace
 
-namespace {
-// A see-through picture with every colour and alpha changing across it.
-Image gradient(int w, int h) {
-    Image img;
-    img.width = w;
-    img.height = h;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            img.rgba.insert(img.rgba.end(), {static_cast<uint8_t>(x * 255 / w), static_cast<uint8_t>(y * 255 / h),
-                                             static_cast<uint8_t>((x * 7 + y * 13) % 256),
-                                             static_cast<uint8_t>(40 + (x * 3 + y * 5) % 200)});
-    return img;
-}
-}  // namespace
 
 // A see-through picture kept at one scale is scaled once and then copied:
 // the frame shows the same pixels as when it is scaled anew every frame,
@@ -755,51 +678,3 @@ TEST_F(SdlRendererTest, ScaledPicturesStayWithinTheirBudget) {
     EXPECT_EQ(renderer->scaledBytes(), 0u);
 }
 
-// A see-through picture copied at its size has its opaque block copied and
-// only the pixels around it blended: the frame shows the same pixels as when
-// the whole is blended, over a ground of many colours, at whole and
-// fractional places, cut by the window's edge; mirrored ones are left whole.
-// The block's holes (see-through pixels inside the opaque area) stay out of it.
-TEST_F(SdlRendererTest, PicturesCopiedInPiecesShowTheSamePixels) {
-    Image img = gradient(90, 64);
-    auto put = [&](int x, int y, uint8_t a) { img.rgba[(static_cast<size_t>(y) * 90 + static_cast<size_t>(x)) * 4 + 3] = a; };
-    for (int y = 8; y < 58; ++y)
-        for (int x = 6; x < 82; ++x) put(x, y, 255);
-    for (int y = 20; y < 23; ++y) put(30, y, 90);  // a see-through notch in the block
-    put(60, 50, 0);
-    ASSERT_TRUE(savePng(img, dir.file("piece.png")));
-    Stage::get().frames().addSheetFromMemory(
-        "piece.plist", R"(<sheet image="piece.png"><frame name="piece.png" x="0" y="0" w="90" h="64"/></sheet>)");
-    ASSERT_TRUE(savePng(gradient(kW, kH), dir.file("ground.png")));
-    Stage::get().frames().addSheetFromMemory(
-        "ground.plist", R"(<sheet image="ground.png"><frame name="ground.png" x="0" y="0" w="200" h="120"/></sheet>)");
-    auto ground = Sprite::fromFrame("ground.png");
-    ground->setPosition(kW / 2, kH / 2);
-    scene->addChild(ground, -1);
-    struct Case {
-        Vec2 at;
-        bool flipX, flipY;
-    } cases[] = {{{50, 40}, false, false},  {{101.5f, 60.25f}, false, false}, {{150, 40}, true, false},
-                 {{80.5f, 75.5f}, false, true}, {{175, 60}, false, false}, {{15.5f, 10}, true, false}};
-    for (const Case& c : cases) {
-        auto s = Sprite::fromFrame("piece.png");
-        s->setPosition(c.at);
-        s->setFlipX(c.flipX);
-        if (c.flipY) s->setScale(1, -1);  // mirrored upside down
-        scene->addChild(s);
-    }
-    renderer->setSplitsCopies(false);
-    renderer->redrawFrame(*scene);
-    const Image whole = renderer->readPixels();
-    EXPECT_EQ(renderer->splitCopies(), 0);
-    renderer->setSplitsCopies(true);
-    renderer->redrawFrame(*scene);
-    // The three unmirrored ones that start inside the window (one cut by its
-    // right edge); SDL blends a mirrored copy by another routine, so those stay whole.
-    EXPECT_EQ(renderer->splitCopies(), 3);
-    const Image pieces = renderer->readPixels();
-    ASSERT_EQ(pieces.rgba.size(), whole.rgba.size());
-    int differ = 0;
-    for (size_t i = 0; i < pieces.rgba.size(); ++i) differ += pieces.rgba[i] != whole.rgba[i];
-    EXPECT_EQ(differ, 0);
-}
