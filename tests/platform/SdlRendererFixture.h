@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -61,19 +62,27 @@ protected:
         return shot.at(static_cast<int>(x), kH - 1 - static_cast<int>(y));
     }
     void redraw() { shot = Image{}; }
+    // A picture saved as its own page with one frame of the same name.
+    void addPage(const std::string& name, const Image& img) {
+        EXPECT_TRUE(savePng(img, dir.file(name)));
+        Stage::get().frames().addSheetFromMemory(name + ".plist", "<sheet image=\"" + name + "\"><frame name=\"" + name +
+                                                                      "\" x=\"0\" y=\"0\" w=\"" +
+                                                                      std::to_string(img.width) + "\" h=\"" +
+                                                                      std::to_string(img.height) + "\"/></sheet>");
+    }
     // A sprite of one opaque colour from its own page.
     Ptr<Sprite> solid(const std::string& name, Rgb c, Size size) {
         Image img;
         img.width = static_cast<int>(size.w);
         img.height = static_cast<int>(size.h);
         for (int i = 0; i < img.width * img.height; ++i) img.rgba.insert(img.rgba.end(), {c.r, c.g, c.b, 255});
-        EXPECT_TRUE(savePng(img, dir.file(name)));
-        Stage::get().frames().addSheetFromMemory(name + ".plist", "<sheet image=\"" + name + "\"><frame name=\"" + name +
-                                                                      "\" x=\"0\" y=\"0\" w=\"" +
-                                                                      std::to_string(img.width) + "\" h=\"" +
-                                                                      std::to_string(img.height) + "\"/></sheet>");
+        addPage(name, img);
         return Sprite::fromFrame(name);
     }
+    // The pages "disc.png" (40 x 40, opaque inside radius 12, a rim whose alpha
+    // changes across it to radius 19) and "grad.png" (see `gradient`), and the
+    // gradient scaled over the whole window under everything, on the clear colour.
+    void addSoftDiscOverGradient();
 
     platformtest::TempDir dir;
     std::unique_ptr<SdlWindow> window;
@@ -94,6 +103,30 @@ inline Image gradient(int w, int h) {
                                              static_cast<uint8_t>((x * 7 + y * 13) % 256),
                                              static_cast<uint8_t>(40 + (x * 3 + y * 5) % 200)});
     return img;
+}
+
+inline void SdlRendererTest::addSoftDiscOverGradient() {
+    Image disc;
+    disc.width = disc.height = 40;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x) {
+            const float d = std::hypot(static_cast<float>(x) + 0.5f - 20, static_cast<float>(y) + 0.5f - 20);
+            const uint8_t a = d < 12 ? 255 : d < 19 ? static_cast<uint8_t>(40 + x * 4) : 0;
+            disc.rgba.insert(disc.rgba.end(), {255, 255, 255, a});
+        }
+    addPage("disc.png", disc);
+    addPage("grad.png", gradient(33, 21));
+    auto ground = Sprite::fromFrame("grad.png");
+    ground->setPosition(kW / 2, kH / 2);
+    ground->setScale(6);
+    scene->addChild(ground, -1);
+}
+
+// How many bytes of two pictures of one size differ.
+inline int differingBytes(const Image& a, const Image& b) {
+    int differ = 0;
+    for (size_t i = 0; i < a.rgba.size() && i < b.rgba.size(); ++i) differ += a.rgba[i] != b.rgba[i];
+    return differ;
 }
 
 }  // namespace platformtest::renderer

@@ -51,7 +51,5 @@ TEST_F(SdlRendererTest, PicturesCopiedInPiecesShowTheSamePixels) {
     EXPECT_EQ(renderer->splitCopies(), 3);
     const Image pieces = renderer->readPixels();
     ASSERT_EQ(pieces.rgba.size(), whole.rgba.size());
-    int differ = 0;
-    for (size_t i = 0; i < pieces.rgba.size(); ++i) differ += pieces.rgba[i] != whole.rgba[i];
-    EXPECT_EQ(differ, 0);
+    EXPECT_EQ(differingBytes(pieces, whole), 0);
 }

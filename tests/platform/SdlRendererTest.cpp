@@ -377,9 +377,7 @@ TEST_F(SdlRendererTest, PicturesScaledOnceShowTheSamePixels) {
     EXPECT_GT(renderer->scaledPictures(), std::size(cases));
     const Image once = renderer->readPixels();
     ASSERT_EQ(once.rgba.size(), fresh.rgba.size());
-    int differ = 0;
-    for (size_t i = 0; i < once.rgba.size(); ++i) differ += once.rgba[i] != fresh.rgba[i];
-    EXPECT_EQ(differ, 0);
+    EXPECT_EQ(differingBytes(once, fresh), 0);
 }
 
 // The software renderer applies a picture clip's masks to pixels it reads
@@ -387,24 +385,7 @@ TEST_F(SdlRendererTest, PicturesScaledOnceShowTheSamePixels) {
 // renderers: plain and inverted, at a threshold, scaled and mirrored, cut by
 // the window's edge, one clip inside another, over see-through children.
 TEST_F(SdlRendererTest, PictureClipsComposedHereShowTheSamePixels) {
-    Image disc;
-    disc.width = disc.height = 40;
-    for (int y = 0; y < 40; ++y)
-        for (int x = 0; x < 40; ++x) {
-            const float d = std::hypot(static_cast<float>(x) + 0.5f - 20, static_cast<float>(y) + 0.5f - 20);
-            const uint8_t a = d < 12 ? 255 : d < 19 ? static_cast<uint8_t>(40 + x * 4) : 0;
-            disc.rgba.insert(disc.rgba.end(), {255, 255, 255, a});
-        }
-    ASSERT_TRUE(savePng(disc, dir.file("disc.png")));
-    ASSERT_TRUE(savePng(gradient(33, 21), dir.file("grad.png")));
-    Stage::get().frames().addSheetFromMemory(
-        "round.plist", R"(<sheet image="disc.png"><frame name="disc.png" x="0" y="0" w="40" h="40"/></sheet>)");
-    Stage::get().frames().addSheetFromMemory(
-        "grad.plist", R"(<sheet image="grad.png"><frame name="grad.png" x="0" y="0" w="33" h="21"/></sheet>)");
-    auto ground = Sprite::fromFrame("grad.png");  // a see-through ground on the clear colour
-    ground->setPosition(kW / 2, kH / 2);
-    ground->setScale(6);
-    scene->addChild(ground, -1);
+    addSoftDiscOverGradient();
     struct Case {
         Vec2 at;
         float scaleX, scaleY, threshold;
@@ -434,9 +415,7 @@ TEST_F(SdlRendererTest, PictureClipsComposedHereShowTheSamePixels) {
     const Image here = renderer->readPixels();
     EXPECT_GE(renderer->pictureClipsDrawn() - clips, static_cast<long>(std::size(cases)));
     ASSERT_EQ(here.rgba.size(), blended.rgba.size());
-    int differ = 0;
-    for (size_t i = 0; i < here.rgba.size(); ++i) differ += here.rgba[i] != blended.rgba[i];
-    EXPECT_EQ(differ, 0);
+    EXPECT_EQ(differingBytes(here, blended), 0);
 }
 
 // A frame drawn in the window's own pixel format shows the same pixels as one
@@ -444,24 +423,7 @@ TEST_F(SdlRendererTest, PictureClipsComposedHereShowTheSamePixels) {
 // at their size, a picture clip composed from read-back pixels, and glyphs.
 // Switching it back makes a frame of the renderer's format again.
 TEST_F(SdlRendererTest, AFrameInTheWindowsFormatShowsTheSamePixels) {
-    Image disc;
-    disc.width = disc.height = 40;
-    for (int y = 0; y < 40; ++y)
-        for (int x = 0; x < 40; ++x) {
-            const float d = std::hypot(static_cast<float>(x) + 0.5f - 20, static_cast<float>(y) + 0.5f - 20);
-            const uint8_t a = d < 12 ? 255 : d < 19 ? static_cast<uint8_t>(40 + x * 4) : 0;
-            disc.rgba.insert(disc.rgba.end(), {255, 255, 255, a});
-        }
-    ASSERT_TRUE(savePng(disc, dir.file("disc.png")));
-    ASSERT_TRUE(savePng(gradient(33, 21), dir.file("grad.png")));
-    Stage::get().frames().addSheetFromMemory(
-        "round.plist", R"(<sheet image="disc.png"><frame name="disc.png" x="0" y="0" w="40" h="40"/></sheet>)");
-    Stage::get().frames().addSheetFromMemory(
-        "grad.plist", R"(<sheet image="grad.png"><frame name="grad.png" x="0" y="0" w="33" h="21"/></sheet>)");
-    auto ground = Sprite::fromFrame("grad.png");  // see-through over the clear colour
-    ground->setPosition(kW / 2, kH / 2);
-    ground->setScale(6);
-    scene->addChild(ground, -1);
+    addSoftDiscOverGradient();
     struct Case {
         Vec2 at;
         float scale;

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "engine/Stage.h"
@@ -20,19 +21,30 @@ std::string str(Rgb c) {
     return "(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + ")";
 }
 
+// A window and its renderer on a fresh stage whose assets are in `dir`.
+class SdlTileMapDrawer : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platformtest::useDummyDrivers();
+        Stage::get().reset({kW, kH});
+        platformtest::useAssetDir(dir.path());
+        std::string error;
+        window = SdlWindow::open({kW, kH, "test", true}, error);
+        ASSERT_TRUE(window) << error;
+        renderer = std::make_unique<SdlRenderer>(*window);
+    }
+    void TearDown() override { Stage::get().shutdown(); }
+
+    platformtest::TempDir dir;
+    std::unique_ptr<SdlWindow> window;
+    std::unique_ptr<SdlRenderer> renderer;
+};
+
 // The visible layers of a map are cut from their tileset's page and laid on
 // the grid from the map's lower-left corner, row 0 at the top, mirrored by
 // the flip flags; hidden layers, empty cells and tiles of a tileset without a
 // page stay undrawn.
-TEST(SdlTileMapDrawer, DrawsVisibleLayersFromTheirPageOnTheGrid) {
-    platformtest::useDummyDrivers();
-    Stage::get().reset({kW, kH});
-    platformtest::TempDir dir;
-    platformtest::useAssetDir(dir.path());
-    std::string error;
-    auto window = SdlWindow::open({kW, kH, "test", true}, error);
-    ASSERT_TRUE(window) << error;
-    auto renderer = std::make_unique<SdlRenderer>(*window);
+TEST_F(SdlTileMapDrawer, DrawsVisibleLayersFromTheirPageOnTheGrid) {
 
     // A 20 x 20 page of four 10 px tiles: red, green / blue, white-left-yellow-right.
     const Rgb red{255, 0, 0}, green{0, 255, 0}, blue{0, 0, 255}, white{255, 255, 255}, yellow{255, 255, 0};
@@ -87,22 +99,13 @@ TEST(SdlTileMapDrawer, DrawsVisibleLayersFromTheirPageOnTheGrid) {
 
     renderer.reset();
     window.reset();
-    Stage::get().shutdown();
 }
 
 // A map far larger than the window: only the tiles that reach into it are
 // drawn, at their places, wherever the map has been scrolled to; a tile
 // taller than the grid still shows over the view's lower edge from a cell
 // below it.
-TEST(SdlTileMapDrawer, DrawsOnlyTheTilesThatReachIntoTheView) {
-    platformtest::useDummyDrivers();
-    Stage::get().reset({kW, kH});
-    platformtest::TempDir dir;
-    platformtest::useAssetDir(dir.path());
-    std::string error;
-    auto window = SdlWindow::open({kW, kH, "test", true}, error);
-    ASSERT_TRUE(window) << error;
-    auto renderer = std::make_unique<SdlRenderer>(*window);
+TEST_F(SdlTileMapDrawer, DrawsOnlyTheTilesThatReachIntoTheView) {
     // Tile 1 a 10 px red square, tile 2 a 10 x 50 green column (its own tileset).
     Image red, tall;
     red.width = red.height = 10;
@@ -163,7 +166,6 @@ TEST(SdlTileMapDrawer, DrawsOnlyTheTilesThatReachIntoTheView) {
     }
     renderer.reset();
     window.reset();
-    Stage::get().shutdown();
 }
 
 // How many pixels of two pictures differ; -1 when their sizes do.
@@ -181,15 +183,7 @@ long differingPixels(const Image& a, const Image& b) {
 // see-through tile straight on what lies under the map is painted every
 // frame. Moving the map (off a part of the window too, which then shows the
 // clear colour), fading it or putting another map in its place draws it anew.
-TEST(SdlTileMapDrawer, KeptLayersShowTheSamePixelsAsPaintedOnes) {
-    platformtest::useDummyDrivers();
-    Stage::get().reset({kW, kH});
-    platformtest::TempDir dir;
-    platformtest::useAssetDir(dir.path());
-    std::string error;
-    auto window = SdlWindow::open({kW, kH, "test", true}, error);
-    ASSERT_TRUE(window) << error;
-    auto renderer = std::make_unique<SdlRenderer>(*window);
+TEST_F(SdlTileMapDrawer, KeptLayersShowTheSamePixelsAsPaintedOnes) {
     renderer->setClearColour({90, 60, 30});  // what lies under the map
     // Tile 1 opaque, a gradient; tile 2 a see-through blue (alpha 128) with a clear corner.
     Image page;
@@ -280,7 +274,6 @@ TEST(SdlTileMapDrawer, KeptLayersShowTheSamePixelsAsPaintedOnes) {
     }
     renderer.reset();
     window.reset();
-    Stage::get().shutdown();
 }
 
 }  // namespace
