@@ -123,6 +123,7 @@ public:
         eng::Scene& scene = *stage.runningScene();
         const long quads = renderer_->quadsDrawn(), culled = renderer_->nodesCulled();
         const long clips = renderer_->pictureClipsDrawn(), kept = renderer_->keptCopies();
+        const long long redrawn = renderer_->pixelsRedrawn();
         const double start = threadSeconds();
         for (auto _ : state) {
             if (before) before();
@@ -136,6 +137,8 @@ public:
         state.counters["culled"] = static_cast<double>(renderer_->nodesCulled() - culled) / n;
         state.counters["kept"] = static_cast<double>(renderer_->keptCopies() - kept) / n;
         state.counters["maskclips"] = static_cast<double>(renderer_->pictureClipsDrawn() - clips) / n;
+        // The share of the frame's pixels drawn again, in %.
+        state.counters["redrawn%"] = static_cast<double>(renderer_->pixelsRedrawn() - redrawn) / n / (800.0 * 480.0) * 100.0;
         if (renderer_->placeholdersDrawn() != 0) state.SkipWithError("placeholder boxes were drawn");
     }
 

@@ -34,6 +34,7 @@ SdlRenderer::~SdlRenderer() {
         if (m) SDL_DestroyTexture(m);
     for (SDL_Texture* t : scratch_) SDL_DestroyTexture(t);
     if (composed_) SDL_DestroyTexture(composed_);
+    if (shifted_) SDL_DestroyTexture(shifted_);
     for (Scaled& e : scaledOrder_) SDL_DestroyTexture(e.tex);
     dropKept();
     if (frame_) SDL_DestroyTexture(frame_);
@@ -64,8 +65,9 @@ struct Signature {
     }
 };
 
-void signNode(Node& n, const Affine& parent, Signature& sig) {
-    if (!n.visible()) return;
+// A stencil is signed hidden or not: its picture decides what the clip shows.
+void signNode(Node& n, const Affine& parent, Signature& sig, bool stencil = false) {
+    if (!n.visible() && !stencil) return;
     const Affine world = parent * n.localTransform();
     const Node* self = &n;
     sig.add(self);
@@ -82,13 +84,30 @@ void signNode(Node& n, const Affine& parent, Signature& sig) {
     } else if (auto* a = dynamic_cast<Armature*>(&n)) {
         sig.add(a->currentFrame());
     } else if (auto* c = dynamic_cast<ClipNode*>(&n); c && c->stencil()) {
-        signNode(*c->stencil(), world, sig);
+        signNode(*c->stencil(), world, sig, true);
         sig.add(c->inverted());
         sig.add(c->alphaThreshold());
     }
     for (Node* k : n.drawOrder()) signNode(*k, world, sig);
 }
 }  // namespace
+
+// A picture clip is listed as one thing over its area: what it holds and where.
+void SdlRenderer::notePictureClip(ClipNode& c, const PixelRect* clip) {
+    Signature sig;
+    const Affine world = c.worldTransform();
+    const Node* self = &c;
+    sig.add(self);
+    sig.add(world);
+    signNode(*c.stencil(), world, sig, true);
+    for (Node* k : c.drawOrder()) signNode(*k, world, sig);
+    sig.add(c.inverted());
+    sig.add(c.alphaThreshold());
+    sig.add(clip != nullptr);
+    if (clip) sig.add(*clip);
+    const PixelRect area = pictureClipArea(c, clip);
+    noteArea(area, sig.h, area.x, area.y, false, false);
+}
 
 uint64_t SdlRenderer::signature(Scene& scene) const {
     Signature sig;
@@ -136,10 +155,23 @@ uint32_t SdlRenderer::frameFormat() const {
 // The frame is cleared just before the first thing is drawn into it, and
 // not at all when that is a kept picture covering the whole frame, copied.
 void SdlRenderer::settleClear() {
-    if (!clearPending_) return;
+    if (!clearPending_ || recording_) return;
     clearPending_ = false;
     SDL_SetRenderDrawColor(r_, clear_.r, clear_.g, clear_.b, 255);
-    SDL_RenderClear(r_);  // the whole target, whatever the clip
+    if (!damageOn_ ||
+        (areas_.size() == 1 && damage_.x == 0 && damage_.y == 0 && damage_.w == frameW_ && damage_.h == frameH_)) {
+        SDL_RenderClear(r_);  // the whole target, whatever the clip
+        return;
+    }
+    // Only the areas drawn again, whatever the clip of the node drawn first.
+    SDL_RenderSetClipRect(r_, nullptr);
+    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
+    for (const PixelRect& a : areas_) {
+        const SDL_Rect area{a.x, a.y, a.w, a.h};
+        SDL_RenderFillRect(r_, &area);
+    }
+    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+    applyClip(clipped_ ? &clipNow_ : nullptr);
 }
 
 bool SdlRenderer::frameIsInWindowFormat() const {
@@ -165,7 +197,10 @@ void SdlRenderer::drawScene(Scene* scene) {
         scratch_.clear();
         if (composed_) SDL_DestroyTexture(composed_);
         composed_ = nullptr;
+        if (shifted_) SDL_DestroyTexture(shifted_);
+        shifted_ = nullptr;
         dropKept();
+        lastValid_ = false;
     }
     if (!frame_ && SDL_RenderTargetSupported(r_) && ow > 0 && oh > 0) {
         frame_ = SDL_CreateTexture(r_, format, SDL_TEXTUREACCESS_TARGET, ow, oh);
@@ -176,10 +211,53 @@ void SdlRenderer::drawScene(Scene* scene) {
     scratchUsed_ = 0;
     ++frameNumber_;
     SDL_SetRenderTarget(r_, frame_);
-    applyClip(nullptr);
-    clearPending_ = true;
-    if (scene) drawNode(*scene, nullptr);
-    settleClear();
+    // What the frame draws is listed first, and only where that differs from
+    // the last frame is the kept frame cleared and drawn again.
+    const PixelRect whole{0, 0, frameW_, frameH_};
+    std::vector<PixelRect> areas{whole};
+    // Listed whenever the frame is kept: the pictures scaled once follow the list.
+    listed_ = frame_ && scene;
+    const bool tracks = changesOnly_ && listed_;
+    damageOn_ = false;
+    contentBox_.clear();
+    scaledReady_.clear();
+    if (listed_) {
+        recording_ = true;
+        drawn_.clear();
+        applyClip(nullptr);
+        drawNode(*scene, nullptr);
+        recording_ = false;
+    }
+    if (tracks) {
+        const uint64_t key = frameKey();
+        const Redraw plan = changedAreas(key);
+        areas = plan.areas;
+        if ((plan.shiftX != 0 || plan.shiftY != 0) && !shiftFrame(plan.shiftX, plan.shiftY)) areas = {whole};
+        std::swap(drawn_, lastDrawn_);
+        lastKey_ = key;
+        lastValid_ = true;
+    } else {
+        lastValid_ = false;
+    }
+    if (!areas.empty()) {
+        areas_ = std::move(areas);
+        damage_ = areas_[0];
+        for (const PixelRect& a : areas_) {
+            const int x0 = std::min(damage_.x, a.x), y0 = std::min(damage_.y, a.y);
+            damage_ = {x0, y0, std::max(damage_.x + damage_.w, a.x + a.w) - x0,
+                       std::max(damage_.y + damage_.h, a.y + a.h) - y0};
+            pixelsRedrawn_ += static_cast<long long>(a.w) * a.h;
+        }
+        damageOn_ = tracks;
+        applyClip(nullptr);
+        clearPending_ = true;
+        if (scene) drawNode(*scene, nullptr);
+        settleClear();
+    }
+    damageOn_ = false;
+    areas_.clear();
+    contentBox_.clear();
+    trimScaled();
     SDL_RenderSetClipRect(r_, nullptr);
     if (frame_) {
         SDL_SetRenderTarget(r_, nullptr);
@@ -201,12 +279,24 @@ SdlRenderer::PixelRect SdlRenderer::toPixels(const Rect& r) const {
 
 void SdlRenderer::applyClip(const PixelRect* clip) {
     clipped_ = clip != nullptr;
-    if (!clip) {
+    if (clip) clipNow_ = *clip;
+    appliedOn_ = clip != nullptr || damageOn_;
+    if (damageOn_ && clip) {
+        const int x0 = std::max(clip->x, damage_.x), y0 = std::max(clip->y, damage_.y);
+        const int x1 = std::min(clip->x + clip->w, damage_.x + damage_.w);
+        const int y1 = std::min(clip->y + clip->h, damage_.y + damage_.h);
+        applied_ = {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    } else if (damageOn_) {
+        applied_ = damage_;
+    } else if (clip) {
+        applied_ = *clip;
+    }
+    if (recording_) return;  // nothing is drawn meanwhile
+    if (!appliedOn_) {
         SDL_RenderSetClipRect(r_, nullptr);
         return;
     }
-    clipNow_ = *clip;
-    SDL_Rect r{clip->x, clip->y, clip->w, clip->h};
+    SDL_Rect r{applied_.x, applied_.y, std::max(0, applied_.w), std::max(0, applied_.h)};
     SDL_RenderSetClipRect(r_, &r);
 }
 
@@ -224,7 +314,7 @@ bool SdlRenderer::offView(Node& node) const {
     const float x0 = w.x * sx_ - static_cast<float>(offX_), x1 = (w.x + w.w) * sx_ - static_cast<float>(offX_);
     const float y0 = (windowH_ - (w.y + w.h)) * sy_ - static_cast<float>(offY_);
     const float y1 = (windowH_ - w.y) * sy_ - static_cast<float>(offY_);
-    const PixelRect v = clipped_ ? clipNow_ : PixelRect{-offX_, -offY_, outW_, outH_};
+    const PixelRect v = appliedOn_ ? applied_ : PixelRect{-offX_, -offY_, outW_, outH_};
     // A pixel of slack: what touches the view's edge is drawn.
     return x1 < static_cast<float>(v.x) - 1 || x0 > static_cast<float>(v.x + v.w) + 1 ||
            y1 < static_cast<float>(v.y) - 1 || y0 > static_cast<float>(v.y + v.h) + 1;
@@ -235,7 +325,12 @@ void SdlRenderer::drawNode(Node& node, const PixelRect* clip) {
     ClipNode* boxOf = nullptr;  // a picture clip done by its stencil's box
     if (auto* c = dynamic_cast<ClipNode*>(&node); c && frame_ && c->stencil() && c->clipsByPicture()) {
         if (!clipsByBox(*c)) {
-            drawPictureClip(*c, clip);
+            if (recording_) notePictureClip(*c, clip);
+            else if (!damageOn_ || meetsDamage(pictureClipArea(*c, clip))) {
+                ++composing_;
+                drawPictureClip(*c, clip);
+                --composing_;
+            }
             return;
         }
         boxOf = c;
@@ -270,18 +365,37 @@ void SdlRenderer::drawNode(Node& node, const PixelRect* clip) {
 }
 
 void SdlRenderer::drawContent(Node& node) {
+    const size_t listed = drawn_.size();
+    if (damageOn_) {
+        // Drawn again only where what it drew meets the area drawn again.
+        auto it = contentBox_.find(&node);
+        if (it != contentBox_.end() && !meetsDamage(it->second)) return;
+    }
+    drawOwn(node);
+    if (!recording_ || drawn_.size() == listed) return;
+    Drawn box = drawn_[listed];
+    for (size_t i = listed + 1; i < drawn_.size(); ++i) {
+        box.x0 = std::min(box.x0, drawn_[i].x0);
+        box.y0 = std::min(box.y0, drawn_[i].y0);
+        box.x1 = std::max(box.x1, drawn_[i].x1);
+        box.y1 = std::max(box.y1, drawn_[i].y1);
+    }
+    contentBox_[&node] = {box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0};
+}
+
+void SdlRenderer::drawOwn(Node& node) {
     for (auto& d : drawers_)
         if (d(node, *this)) return;
     // Labels are always drawn: their glyphs may reach past their box.
     if (auto* s = dynamic_cast<Sprite*>(&node)) {
         if (!s->hasFrame()) return;
-        if (offView(*s)) ++culled_;
-        else drawSprite(*s);
+        if (!offView(*s)) drawSprite(*s);
+        else if (recording_ || !listed_) ++culled_;
     } else if (auto* l = dynamic_cast<Label*>(&node)) {
         drawLabel(*l);
     } else if (auto* a = dynamic_cast<Armature*>(&node)) {
-        if (offView(*a)) ++culled_;
-        else drawArmature(*a);
+        if (!offView(*a)) drawArmature(*a);
+        else if (recording_ || !listed_) ++culled_;
     }
 }
 
@@ -322,7 +436,7 @@ void SdlRenderer::drawLabel(Label& l) {
 void SdlRenderer::drawPlaceholder(const std::string& name, const std::string& colourKey, Node& node, float alpha) {
     Size cs = node.contentSize();
     if (cs.w <= 0 || cs.h <= 0) return;
-    ++placeholders_;
+    if (recording_ || !listed_) ++placeholders_;  // once a frame: when it is listed (or drawn, unlisted)
     if (placeholderNames_.insert(colourKey).second)
         logf("render: %s has no picture; drawing a placeholder box", colourKey.c_str());
     Affine t = node.worldTransform();
@@ -420,8 +534,22 @@ void SdlRenderer::drawQuad(SDL_Texture* tex, Rect dst, const Affine& t, float u0
                            Rgb colour, uint8_t opacity, bool opaque, const PixelRect* margins,
                            const PixelRect* solid) {
     if (opacity == 0 || dst.w == 0 || dst.h == 0) return;
-    settleClear();
-    ++quads_;
+    if (recording_) {
+        // What it is, wherever it goes: the picture and its part, its size and
+        // mirroring, how it is tinted and blended (`note` adds its place).
+        Signature sig;
+        sig.add(tex);
+        sig.add(dst.w);
+        sig.add(dst.h);
+        for (float f : {t.a, t.b, t.c, t.d, u0, v0, u1, v1}) sig.add(f);
+        sig.add(colour);
+        sig.add(opacity);
+        sig.add(opaque);
+        quadId_ = sig.h;
+    } else {
+        settleClear();
+        ++quads_;
+    }
     // Unrotated quads go through SDL's rectangle blits, which are far cheaper
     // than triangles in the software renderer.
     if (t.b == 0 && t.c == 0 && t.a != 0 && t.d != 0) {
@@ -433,14 +561,21 @@ void SdlRenderer::drawQuad(SDL_Texture* tex, Rect dst, const Affine& t, float u0
         // Opaque pictures and fills are copied, not blended: the software
         // renderer's per-pixel blending is its dearest path.
         const SDL_BlendMode mode = opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+        // Outside the area drawn again, nothing of it would show.
+        if (damageOn_ && (std::floor(d.x) - 1 >= static_cast<float>(applied_.x + applied_.w) ||
+                          std::ceil(d.x + d.w) + 1 <= static_cast<float>(applied_.x) ||
+                          std::floor(d.y) - 1 >= static_cast<float>(applied_.y + applied_.h) ||
+                          std::ceil(d.y + d.h) + 1 <= static_cast<float>(applied_.y)))
+            return;
         if (!tex) {
+            if (recording_) return note(d, true);
             SDL_SetRenderDrawBlendMode(r_, mode);
             SDL_SetRenderDrawColor(r_, colour.r, colour.g, colour.b, opacity);
-            SDL_RenderFillRectF(r_, &d);
+            intoAreas(d, true, [&] { SDL_RenderFillRectF(r_, &d); });
             SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
             return;
         }
-        SDL_SetTextureBlendMode(tex, mode);
+        if (!recording_) SDL_SetTextureBlendMode(tex, mode);
         int tw = 0, th = 0;
         SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
         const float ua = std::min(u0, u1) * static_cast<float>(tw), ub = std::max(u0, u1) * static_cast<float>(tw);
@@ -470,25 +605,36 @@ void SdlRenderer::drawQuad(SDL_Texture* tex, Rect dst, const Affine& t, float u0
         if (scaleOnce_ && !opaque) {
             const int outW = static_cast<int>(d.w), outH = static_cast<int>(d.h);
             if ((outW != src.w || outH != src.h) && outW > 0 && outH > 0 && insideTarget(d)) {
-                if (SDL_Texture* once = scaledOnce(tex, src, outW, outH, flip)) {
+                if (recording_) {
+                    // Copied at its size from the scaled picture, once that is made.
+                    if (scaledOnceReady(tex, src, outW, outH, flip))
+                        return note({d.x, d.y, static_cast<float>(outW), static_cast<float>(outH)}, true);
+                } else if (SDL_Texture* once = scaledOnce(tex, src, outW, outH, flip)) {
                     SDL_SetTextureColorMod(once, colour.r, colour.g, colour.b);
                     SDL_SetTextureAlphaMod(once, opacity);
                     const SDL_FRect at{d.x, d.y, static_cast<float>(outW), static_cast<float>(outH)};
-                    SDL_RenderCopyF(r_, once, nullptr, &at);
+                    intoAreas(at, true, [&] { SDL_RenderCopyF(r_, once, nullptr, &at); });
                     return;
                 }
             }
         }
+        // Copied at its size, unmirrored, a copy cut by a clip has the pixels of the whole.
+        if (recording_)
+            return note(d, static_cast<int>(d.w) == src.w && static_cast<int>(d.h) == src.h && flip == 0);
         SDL_SetTextureColorMod(tex, colour.r, colour.g, colour.b);
         SDL_SetTextureAlphaMod(tex, opacity);
         // A see-through picture copied at its size, untinted, with a large
         // opaque block: blending a pixel of full alpha gives that pixel, so
         // the block is copied and only the pixels around it are blended.
+        const bool atSize = static_cast<int>(d.w) == src.w && static_cast<int>(d.h) == src.h;
         if (solid && splitsCopies_ && !opaque && opacity == 255 && colour.r == 255 && colour.g == 255 && colour.b == 255 &&
-            solid->w * solid->h >= kSolidSplitPixels && static_cast<int>(d.w) == src.w &&
-            static_cast<int>(d.h) == src.h && flip == 0 && copySplit(tex, src, d, *solid))
-            return;
-        SDL_RenderCopyExF(r_, tex, &src, &d, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+            solid->w * solid->h >= kSolidSplitPixels && atSize && flip == 0) {
+            bool split = false;  // the same answer in every area: it depends on the place alone
+            intoAreas(d, true, [&] { split = copySplit(tex, src, d, *solid); });
+            if (split) return;
+        }
+        intoAreas(d, atSize && flip == 0,
+                  [&] { SDL_RenderCopyExF(r_, tex, &src, &d, 0, nullptr, static_cast<SDL_RendererFlip>(flip)); });
         return;
     }
     // Corners in the node's space (y up): top-left, top-right, bottom-right, bottom-left.
@@ -502,8 +648,27 @@ void SdlRenderer::drawQuad(SDL_Texture* tex, Rect dst, const Affine& t, float u0
         v[i].tex_coord = {uv[i][0], uv[i][1]};
     }
     static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
+    if (recording_) {
+        float x0 = v[0].position.x, x1 = x0, y0 = v[0].position.y, y1 = y0;
+        for (const SDL_Vertex& q : v) {
+            x0 = std::min(x0, q.position.x);
+            x1 = std::max(x1, q.position.x);
+            y0 = std::min(y0, q.position.y);
+            y1 = std::max(y1, q.position.y);
+        }
+        for (const SDL_Vertex& q : v) quadId_ = (quadId_ ^ std::hash<float>()(q.position.x)) * 1099511628211ull ^
+                                                std::hash<float>()(q.position.y);
+        return note({x0, y0, x1 - x0, y1 - y0}, false, false);
+    }
     if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-    SDL_RenderGeometry(r_, tex, v, 4, kIndices, 6);
+    float x0 = v[0].position.x, x1 = x0, y0 = v[0].position.y, y1 = y0;
+    for (const SDL_Vertex& q : v) {
+        x0 = std::min(x0, q.position.x);
+        x1 = std::max(x1, q.position.x);
+        y0 = std::min(y0, q.position.y);
+        y1 = std::max(y1, q.position.y);
+    }
+    intoAreas({x0, y0, x1 - x0, y1 - y0}, false, [&] { SDL_RenderGeometry(r_, tex, v, 4, kIndices, 6); });
 }
 
 SDL_Texture* SdlRenderer::page(const std::string& path) { return pageEntry(path)->tex; }

@@ -7,6 +7,7 @@
 #include <string>
 #include <tuple>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -82,6 +83,9 @@ bool savePng(const Image& image, const std::string& path);
 // a picture of its own and copied from then on, where that copy gives what
 // painting it over the frame would (every pixel hides what lies under it, or
 // every pixel does so or is left unpainted); otherwise it is painted every frame.
+// Where the frame is kept between frames (a target texture), a frame first
+// lists what it would draw, and only the areas where that list differs from
+// the last frame's are cleared and drawn again, with the same pixels.
 class SdlRenderer : public Renderer, public Canvas {
 public:
     explicit SdlRenderer(SdlWindow& window);
@@ -100,6 +104,8 @@ public:
     // The current frame as a PNG file; false (and a log line) on failure.
     bool saveScreenshot(const std::string& path);
     Image readPixels();
+    // The frame as last shown, read back without drawing.
+    Image shownPixels();
 
     // A drawer is asked first for every visible node; returning true means it
     // drew the node's own content (its children are still drawn here). Tile
@@ -143,6 +149,11 @@ public:
     // this can switch back to a frame of its own format.
     void setFrameInWindowFormat(bool on) { frameInWindowFormat_ = on; }
     bool frameIsInWindowFormat() const;
+    // Only the areas that changed since the last frame are drawn again; this
+    // can be switched off (then every frame is drawn whole). The pixels drawn
+    // again since the renderer was made, whole frames included.
+    void setDrawsChangesOnly(bool on);
+    long long pixelsRedrawn() const { return pixelsRedrawn_; }
 
     // ---- Canvas -----------------------------------------------------------------
     void drawImage(const std::string& page, Rect src, Rect dst, const Affine& toWindow, uint8_t opacity,
@@ -156,8 +167,46 @@ private:
         int x = 0, y = 0, w = 0, h = 0;
     };
     void drawScene(Scene* scene);
+    // ---- what a frame draws, and what changed (SdlRendererChanges.cpp) ----
+    // One thing drawn: the pixels it may touch in the frame, what it is, and
+    // whether a clip gives the same pixels as drawing it whole and cutting
+    // (SDL's scaled, mirrored and rotated copies are left whole).
+    // It is `content` placed at pixel (px, py); a thing that `shifts` gives
+    // the same pixels moved when it is placed whole pixels away.
+    struct Drawn {
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        uint64_t content = 0;
+        int px = 0, py = 0;
+        bool clippable = true, shifts = false;
+    };
+    void note(const SDL_FRect& d, bool clippable, bool shifts = true);
+    void noteArea(PixelRect box, uint64_t content, int px, int py, bool clippable, bool shifts);
+    uint64_t frameKey() const;
+    // The areas of the frame to draw again: where this frame's list differs
+    // from the last one's (that moved by `shift` pixels), widened until every
+    // area holds whole each thing that cannot be clipped.
+    struct Redraw {
+        std::vector<PixelRect> areas;
+        int shiftX = 0, shiftY = 0;
+        long long pixels = 0;
+    };
+    Redraw redrawFor(int shiftX, int shiftY) const;
+    // The cheapest: the last frame as it is, or moved by the shift most of
+    // what it drew takes (a scrolling map); the whole frame when there is no last one.
+    Redraw changedAreas(uint64_t key);
+    bool shiftFrame(int dx, int dy);
+    static constexpr int kCell = 8;  // changed areas are whole cells of this many pixels square
+    bool meetsDamage(const PixelRect& box) const;
+    // Draws what `draw` draws at `d` into each area drawn again that it meets,
+    // clipped to it; a thing that cannot be clipped lies whole in the areas
+    // it meets and is drawn once.
+    void intoAreas(const SDL_FRect& d, bool clippable, const std::function<void()>& draw);
+    PixelRect pictureClipArea(ClipNode& c, const PixelRect* clip) const;
+    void notePictureClip(ClipNode& c, const PixelRect* clip);
+    bool scaledOnceReady(SDL_Texture* tex, const SDL_Rect& src, int w, int h, int flip);
     void drawNode(Node& node, const PixelRect* clip);
     void drawContent(Node& node);
+    void drawOwn(Node& node);
     bool offView(Node& node) const;
     bool clipsByBox(ClipNode& c);
     PixelRect maskPixels(ClipNode& c) const;
@@ -181,6 +230,9 @@ private:
     void applyClip(const PixelRect* clip);
     // A texture holding `src` of `tex` scaled to w x h (mirrored as asked), or null.
     SDL_Texture* scaledOnce(SDL_Texture* tex, const SDL_Rect& src, int w, int h, int flip);
+    // Past the budget, the least recently used scaled pictures go; done
+    // between frames, so what a frame lists stays there while it is drawn.
+    void trimScaled();
     bool insideTarget(const SDL_FRect& d) const;
     void drawPictureClip(ClipNode& c, const PixelRect* clip);
     void drawStencilMask(Node& stencil, const Affine& toWindow, float threshold, Rgb ink);
@@ -203,8 +255,25 @@ private:
     std::map<std::tuple<std::string, int, int, int, int, float>, SDL_Texture*> masks_;
     Rgb clear_{0, 0, 0};
     std::vector<NodeDrawer> drawers_;
-    bool clipped_ = false;  // the clip applied now, in the target's pixels
+    bool clipped_ = false;  // the clip of the node drawn now, in the target's pixels
     PixelRect clipNow_;
+    // The clip handed to SDL: that clip, cut to the area drawn again.
+    bool appliedOn_ = false;
+    PixelRect applied_;
+    bool changesOnly_ = true;
+    bool recording_ = false;  // listing what the frame draws, drawing nothing
+    bool damageOn_ = false;   // drawing only inside `areas_` (frame pixels), which `damage_` bounds
+    PixelRect damage_;
+    std::vector<PixelRect> areas_;
+    std::vector<Drawn> drawn_, lastDrawn_;
+    SDL_Texture* shifted_ = nullptr;  // the frame moved by a shift is copied here, then swapped in
+    bool lastValid_ = false;
+    uint64_t lastKey_ = 0;
+    uint64_t quadId_ = 0;  // what the quad being listed is
+    // The box of what each node's own content drew, while listing; a node
+    // not listed (inside a picture clip) is drawn whenever it is reached.
+    std::unordered_map<const Node*, PixelRect> contentBox_;
+    long long pixelsRedrawn_ = 0;
     long quads_ = 0, culled_ = 0, pictureClips_ = 0;
     long frameNumber_ = 0;  // frames drawn into, screenshots' redraws included
     // What an area of a page holds: all opaque, all clear, and its clear
@@ -249,6 +318,9 @@ private:
     std::list<Scaled> scaledOrder_;  // most recently used first
     std::unordered_map<ScaledKey, std::list<Scaled>::iterator, ScaledHash> scaled_;
     std::unordered_map<ScaledKey, long, ScaledHash> scaledSeen_;  // candidates: frame last asked for
+    std::unordered_set<ScaledKey, ScaledHash> scaledReady_;       // to be made in the frame being drawn
+    bool listed_ = false;  // the frame being drawn was listed first
+    int composing_ = 0;    // picture clips being composed, whose content is not listed
     size_t scaledBytes_ = 0, scaledBudget_ = kScaledBudget;
     std::map<std::pair<std::string, char32_t>, Page> glyphs_;
     long placeholders_ = 0;
@@ -266,8 +338,10 @@ private:
         SDL_Texture* tex = nullptr;
         KeptUse use = KeptUse::Paint;
         long used = 0;  // frame last asked for
+        int runs = 0;   // frames running it was listed in
     };
     static constexpr size_t kKeptMax = 4;
+    static constexpr int kKeptAfter = 3;  // frames running a key is listed in before it is kept
     bool keeps_ = true;
     bool frameInWindowFormat_ = true;
     uint32_t frameFormat_ = 0;

@@ -35,7 +35,13 @@ void SdlRenderer::setKeepsPictures(bool on) {
 
 void SdlRenderer::drawKept(uint64_t key, const std::function<void()>& paint) {
     // Only straight into the frame: a picture clip paints elsewhere at an offset.
-    if (!keeps_ || !frame_ || SDL_GetRenderTarget(r_) != frame_ || offX_ != 0 || offY_ != 0) {
+    // (While listing, the target is the frame's and picture clips are not entered.)
+    const bool intoFrame = recording_ || SDL_GetRenderTarget(r_) == frame_;
+    if (!keeps_ || !frame_ || !intoFrame || offX_ != 0 || offY_ != 0) {
+        if (recording_) {
+            paint();
+            return;
+        }
         settleClear();
         paint();
         return;
@@ -54,12 +60,33 @@ void SdlRenderer::drawKept(uint64_t key, const std::function<void()>& paint) {
     auto sameView = [&](const Kept& k) {
         return k.key == key && k.view.x == v.x && k.view.y == v.y && k.view.w == v.w && k.view.h == v.h;
     };
+    if (recording_) {
+        // A kept copy has the pixels of the painting: the painting is what is
+        // listed. The frames running in which a key is listed decide keeping.
+        if (auto k = std::find_if(kept_.begin(), kept_.end(), sameView); k != kept_.end()) {
+            k->used = frameNumber_;
+        } else {
+            auto seen = std::find_if(keptSeen_.begin(), keptSeen_.end(), sameView);
+            const int runs = seen == keptSeen_.end()              ? 1
+                             : seen->used == frameNumber_        ? seen->runs
+                             : seen->used == frameNumber_ - 1 ? seen->runs + 1
+                                                               : 1;
+            std::erase_if(keptSeen_, [&](const Kept& k) { return k.used < frameNumber_ - 1 || sameView(k); });
+            Kept entry{key, v, nullptr, KeptUse::Paint, frameNumber_};
+            entry.runs = runs;
+            keptSeen_.push_back(entry);
+        }
+        paint();
+        return;
+    }
     const SDL_Rect area{v.x, v.y, v.w, v.h};
     auto copy = [&](const Kept& k) {
         SDL_SetTextureBlendMode(k.tex, k.use == KeptUse::Copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_SetTextureColorMod(k.tex, 255, 255, 255);
         SDL_SetTextureAlphaMod(k.tex, 255);
-        SDL_RenderCopy(r_, k.tex, &area, &area);
+        const SDL_FRect at{static_cast<float>(area.x), static_cast<float>(area.y), static_cast<float>(area.w),
+                           static_cast<float>(area.h)};
+        intoAreas(at, true, [&] { SDL_RenderCopy(r_, k.tex, &area, &area); });
         ++quads_;
         ++keptCopies_;
     };
@@ -73,16 +100,15 @@ void SdlRenderer::drawKept(uint64_t key, const std::function<void()>& paint) {
         else copy(*kept);
         return;
     }
-    // A key asked for once (a map scrolling) is painted as it is: keeping it would cost more.
+    // A key listed in fewer frames running (a map scrolling, or resting a
+    // frame between steps) is painted as it is: keeping it would cost more.
     auto seen = std::find_if(keptSeen_.begin(), keptSeen_.end(), sameView);
-    const bool again = seen != keptSeen_.end() && seen->used == frameNumber_ - 1;
     settleClear();
-    std::erase_if(keptSeen_, [&](const Kept& k) { return k.used < frameNumber_ - 1 || sameView(k); });
-    if (!again) {
-        keptSeen_.push_back({key, v, nullptr, KeptUse::Paint, frameNumber_});
+    if (seen == keptSeen_.end() || seen->runs < kKeptAfter) {
         paint();
         return;
     }
+    keptSeen_.erase(seen);
     Kept k{key, v, nullptr, KeptUse::Paint, frameNumber_};
     if (kept_.size() >= kKeptMax) {
         auto oldest = std::min_element(kept_.begin(), kept_.end(),
@@ -104,6 +130,8 @@ void SdlRenderer::drawKept(uint64_t key, const std::function<void()>& paint) {
     // A pixel left clear over the clear ground was not painted at all.
     const bool wasClipped = clipped_;
     const PixelRect clipWas = clipNow_;
+    const bool damageWas = damageOn_;
+    damageOn_ = false;  // the picture is painted whole, whatever part of the frame is drawn again
     const size_t n = static_cast<size_t>(v.w) * static_cast<size_t>(v.h);
     keptPixels_.resize(2 * n);
     bool read = true;
@@ -138,6 +166,7 @@ void SdlRenderer::drawKept(uint64_t key, const std::function<void()>& paint) {
     k.use = same ? KeptUse::Copy : sameOrClear ? KeptUse::Blend : KeptUse::Paint;
     if (k.use != KeptUse::Paint) SDL_UpdateTexture(k.tex, &area, keptPixels_.data(), v.w * 4);
     SDL_SetRenderTarget(r_, frame_);
+    damageOn_ = damageWas;
     applyClip(wasClipped ? &clipWas : nullptr);
     kept_.push_back(k);
     if (k.use == KeptUse::Paint) paint();
@@ -162,6 +191,11 @@ bool SdlRenderer::insideTarget(const SDL_FRect& d) const {
 
 void SdlRenderer::setScaledBudget(size_t bytes) {
     scaledBudget_ = bytes;
+    trimScaled();
+}
+
+void SdlRenderer::trimScaled() {
+    if (scaledSeen_.size() > 4096) scaledSeen_.clear();  // candidates never asked for again
     while (scaledBytes_ > scaledBudget_ && !scaledOrder_.empty()) {
         Scaled& last = scaledOrder_.back();
         scaledBytes_ -= static_cast<size_t>(last.key.outW) * static_cast<size_t>(last.key.outH) * 4;
@@ -169,6 +203,23 @@ void SdlRenderer::setScaledBudget(size_t bytes) {
         scaled_.erase(last.key);
         scaledOrder_.pop_back();
     }
+}
+
+// Listing a frame: whether `scaledOnce` gives a picture for this when the
+// frame is drawn: it holds one, or makes one for what the frame before listed
+// too. What is listed counts, drawn again or not, so the pictures a frame
+// gets do not hang on the areas drawn again.
+bool SdlRenderer::scaledOnceReady(SDL_Texture* tex, const SDL_Rect& src, int w, int h, int flip) {
+    const ScaledKey key{tex, src.x, src.y, src.w, src.h, w, h, flip};
+    if (scaled_.count(key) != 0) return true;
+    if (static_cast<size_t>(w) * static_cast<size_t>(h) * 4 > scaledBudget_ / 8) return false;
+    auto [seen, fresh] = scaledSeen_.try_emplace(key, frameNumber_);
+    if (fresh) return false;
+    if (seen->second == frameNumber_) return scaledReady_.count(key) != 0;  // listed twice in the frame
+    const bool ready = seen->second == frameNumber_ - 1;
+    seen->second = frameNumber_;
+    if (ready) scaledReady_.insert(key);
+    return ready;
 }
 
 SDL_Texture* SdlRenderer::scaledOnce(SDL_Texture* tex, const SDL_Rect& src, int w, int h, int flip) {
@@ -181,14 +232,18 @@ SDL_Texture* SdlRenderer::scaledOnce(SDL_Texture* tex, const SDL_Rect& src, int 
     // growing or shrinking would fill the cache with sizes shown once.
     const size_t bytes = static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
     if (bytes > scaledBudget_ / 8) return nullptr;
-    auto [seen, fresh] = scaledSeen_.try_emplace(key, frameNumber_);
-    if (fresh || seen->second == frameNumber_) return nullptr;
-    if (seen->second < frameNumber_ - 1) {
-        seen->second = frameNumber_;
-        return nullptr;
+    if (listed_ && composing_ == 0) {
+        // Made as the listing decided.
+        if (scaledReady_.count(key) == 0) return nullptr;
+    } else {  // inside a picture clip, which is listed as one: by what is drawn
+        auto [seen, fresh] = scaledSeen_.try_emplace(key, frameNumber_);
+        if (fresh || seen->second == frameNumber_) return nullptr;
+        if (seen->second < frameNumber_ - 1) {
+            seen->second = frameNumber_;
+            return nullptr;
+        }
+        scaledSeen_.erase(seen);
     }
-    scaledSeen_.erase(seen);
-    if (scaledSeen_.size() > 4096) scaledSeen_.clear();  // candidates never asked for again
     // In the picture's own pixel format: SDL picks its blending routine by
     // the two formats, and another routine rounds differently.
     Uint32 format = SDL_PIXELFORMAT_ARGB8888;
@@ -209,13 +264,16 @@ SDL_Texture* SdlRenderer::scaledOnce(SDL_Texture* tex, const SDL_Rect& src, int 
     const SDL_Rect all{0, 0, w, h};
     SDL_RenderCopyEx(r_, tex, &src, &all, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
     SDL_SetRenderTarget(r_, target);
-    if (clipped_) applyClip(&clipNow_);
-    else SDL_RenderSetClipRect(r_, nullptr);
+    if (appliedOn_) {
+        const SDL_Rect r{applied_.x, applied_.y, std::max(0, applied_.w), std::max(0, applied_.h)};
+        SDL_RenderSetClipRect(r_, &r);
+    } else {
+        SDL_RenderSetClipRect(r_, nullptr);
+    }
     SDL_SetTextureBlendMode(once, SDL_BLENDMODE_BLEND);
     scaledOrder_.push_front({key, once});
     scaled_[key] = scaledOrder_.begin();
-    scaledBytes_ += bytes;
-    setScaledBudget(scaledBudget_);  // the least recently used go past the budget
+    scaledBytes_ += bytes;  // past the budget, the least recently used go after the frame
     return once;
 }
 

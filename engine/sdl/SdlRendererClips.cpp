@@ -212,6 +212,19 @@ void SdlRenderer::drawPictureClip(ClipNode& c, const PixelRect* clip) {
     };
     const int saveX = offX_, saveY = offY_;
     const Rgb white{255, 255, 255}, black{0, 0, 0};
+    // The stencil's mask is drawn into a scratch target: the area of the frame
+    // drawn again does not cut it.
+    auto maskOnly = [this](const std::function<void()>& draw) {
+        const bool damage = damageOn_, on = appliedOn_;
+        const PixelRect was = applied_;
+        damageOn_ = false;
+        appliedOn_ = clipped_;
+        applied_ = clipNow_;
+        draw();
+        damageOn_ = damage;
+        appliedOn_ = on;
+        applied_ = was;
+    };
     // The software renderer does the modulating and adding copies below pixel
     // by pixel on a slow path: there the same sums are done here, over the
     // box's pixels read back, and the result copied in once.
@@ -236,7 +249,7 @@ void SdlRenderer::drawPictureClip(ClipNode& c, const PixelRect* clip) {
             SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
             offX_ = src.x;
             offY_ = src.y;
-            drawStencilMask(stencil, stencilToWindow, c.alphaThreshold(), whiteInside ? white : black);
+            maskOnly([&] { drawStencilMask(stencil, stencilToWindow, c.alphaThreshold(), whiteInside ? white : black); });
             offX_ = saveX;
             offY_ = saveY;
             read = SDL_RenderReadPixels(r_, &local, SDL_PIXELFORMAT_ARGB8888, keepPx, pitch) == 0;
@@ -280,7 +293,7 @@ void SdlRenderer::drawPictureClip(ClipNode& c, const PixelRect* clip) {
         SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
         offX_ = src.x;
         offY_ = src.y;
-        drawStencilMask(stencil, stencilToWindow, c.alphaThreshold(), whiteInside ? white : black);
+        maskOnly([&] { drawStencilMask(stencil, stencilToWindow, c.alphaThreshold(), whiteInside ? white : black); });
         offX_ = saveX;
         offY_ = saveY;
     }

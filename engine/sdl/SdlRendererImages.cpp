@@ -74,6 +74,21 @@ Image SdlRenderer::readPixels() {
     return img;
 }
 
+Image SdlRenderer::shownPixels() {
+    Image img;
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(r_, &w, &h) != 0 || w <= 0 || h <= 0) return img;
+    img.width = w;
+    img.height = h;
+    img.rgba.resize(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    if (frame_) SDL_SetRenderTarget(r_, frame_);  // the window shows a plain copy of it
+    const bool read = SDL_RenderReadPixels(r_, nullptr, SDL_PIXELFORMAT_RGBA32, img.rgba.data(), w * 4) == 0;
+    SDL_SetRenderTarget(r_, nullptr);
+    if (!read) return Image{};
+    for (size_t i = 3; i < img.rgba.size(); i += 4) img.rgba[i] = 255;
+    return img;
+}
+
 bool SdlRenderer::saveScreenshot(const std::string& path) {
     Image img = readPixels();
     if (img.empty()) {

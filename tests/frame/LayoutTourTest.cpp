@@ -6,6 +6,8 @@
 // fails on any.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -148,6 +150,66 @@ TEST_P(RoadLayoutTest, EveryScreenOnTheRoadIsReadable) {
     if (arrival) checkHere(*arrival);
     std::cout << layout::table(reports);
     EXPECT_TRUE(clean(reports)) << "see the table above";
+}
+
+// The window draws again only what changed since the frame before (and
+// moves the last frame where a scrolling map took most of it); every frame
+// of the road must show what a renderer drawing each frame whole shows.
+TEST_P(RoadLayoutTest, EveryFrameOnTheRoadHasTheWholeFramesPixels) {
+    const Road& road = GetParam();
+    if (road.vietnamese) GTEST_SKIP() << "the English road draws the same kinds of frames";
+    eng::Stage& stage = eng::Stage::get();
+    std::string error;
+    auto wholeWindow = eng::SdlWindow::open({800, 480, "whole", true}, error);
+    ASSERT_TRUE(wholeWindow) << error;
+    eng::SdlRenderer whole(*wholeWindow);
+    whole.setDrawsChangesOnly(false);
+    // A picture scaled once is a level off from one scaled as it is drawn,
+    // at a few edge pixels: with none kept, both draw every picture alike.
+    renderer->setScaledBudget(0);
+    whole.setScaledBudget(0);
+    long frames = 0, differing = 0;
+    std::string first;
+    ScriptRunner runner({[] { return DesktopApp::currentModel(); }, [](const std::string&) { return true; },
+                         [&] {
+                             window->pumpEvents(*input);
+                             stage.advance(stage.frameInterval());
+                             // Drawn by both the same way: the pictures scaled once follow the frames drawn.
+                             whole.drawFrame(*stage.runningScene());
+                             ++frames;
+                             // As shown: drawing again here would take other roads through the caches.
+                             const eng::Image changed = renderer->shownPixels();
+                             const eng::Image full = whole.shownPixels();
+                             ASSERT_EQ(changed.rgba.size(), full.rgba.size());
+                             if (changed.rgba == full.rgba) return;
+                             int n = 0, x0 = 800, y0 = 480, x1 = -1, y1 = -1;
+                             for (size_t i = 0; i < full.rgba.size(); i += 4) {
+                                 if (std::memcmp(&changed.rgba[i], &full.rgba[i], 3) == 0) continue;
+                                 const int x = static_cast<int>(i / 4 % 800), y = static_cast<int>(i / 4 / 800);
+                                 ++n;
+                                 x0 = std::min(x0, x);
+                                 y0 = std::min(y0, y);
+                                 x1 = std::max(x1, x);
+                                 y1 = std::max(y1, y);
+                             }
+                             if (n == 0) return;
+                             if (differing++ == 0)
+                                 first = "frame " + std::to_string(frames) + " (model " +
+                                         std::to_string(DesktopApp::currentModel()) + "): " + std::to_string(n) +
+                                         " pixels differ in x " + std::to_string(x0) + "-" + std::to_string(x1) +
+                                         ", y " + std::to_string(y0) + "-" + std::to_string(y1);
+                         },
+                         [&] { return renderer->placeholdersDrawn(); }});
+    std::istringstream in([&] {
+        std::string text;
+        for (const std::string& line : roadLines(road)) text += line + "\n";
+        return text;
+    }());
+    std::ostringstream err;
+    ASSERT_EQ(runner.run(in, road.file, err), 0) << err.str();
+    EXPECT_GT(frames, 600) << "the road plays its screens";
+    EXPECT_EQ(differing, 0) << "of " << frames << " frames; the first: " << first;
+    EXPECT_LT(renderer->pixelsRedrawn(), whole.pixelsRedrawn() / 2) << "the changes alone are drawn again";
 }
 
 INSTANTIATE_TEST_SUITE_P(Roads, RoadLayoutTest,

@@ -342,6 +342,7 @@ TEST_F(SdlRendererTest, DrawersTakeOverANodesOwnContent) {
 // mirrored or not, at whole and fractional places and scales, under a tint
 // and an opacity.
 TEST_F(SdlRendererTest, PicturesScaledOnceShowTheSamePixels) {
+    renderer->setDrawsChangesOnly(false);  // the caches at work: every frame drawn whole
     ASSERT_TRUE(savePng(gradient(33, 21), dir.file("grad.png")));
     Stage::get().frames().addSheetFromMemory(
         "grad.plist", R"(<sheet image="grad.png"><frame name="grad.png" x="0" y="0" w="33" h="21"/></sheet>)");
@@ -615,6 +616,7 @@ TEST_F(SdlRendererTest, AGaugeClippedByItsOwnPictureIsClippedByTheBox) {
 // the least recently used going first; a picture whose scale changes every
 // frame is not kept at all.
 TEST_F(SdlRendererTest, ScaledPicturesStayWithinTheirBudget) {
+    renderer->setDrawsChangesOnly(false);  // the caches at work: every frame drawn whole
     ASSERT_TRUE(savePng(gradient(20, 20), dir.file("grad.png")));
     Stage::get().frames().addSheetFromMemory(
         "grad.plist", R"(<sheet image="grad.png"><frame name="grad.png" x="0" y="0" w="20" h="20"/></sheet>)");

@@ -184,6 +184,7 @@ long differingPixels(const Image& a, const Image& b) {
 // frame. Moving the map (off a part of the window too, which then shows the
 // clear colour), fading it or putting another map in its place draws it anew.
 TEST_F(SdlTileMapDrawer, KeptLayersShowTheSamePixelsAsPaintedOnes) {
+    renderer->setDrawsChangesOnly(false);  // the caches at work: every frame drawn whole
     renderer->setClearColour({90, 60, 30});  // what lies under the map
     // Tile 1 opaque, a gradient; tile 2 a see-through blue (alpha 128) with a clear corner.
     Image page;
