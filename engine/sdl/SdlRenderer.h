@@ -195,7 +195,7 @@ private:
     // what it drew takes (a scrolling map); the whole frame when there is no last one.
     Redraw changedAreas(uint64_t key);
     bool shiftFrame(int dx, int dy);
-    static constexpr int kCell = 8;  // changed areas are whole cells of this many pixels square
+    static constexpr int kCell = 16;  // changed areas are whole cells of this many pixels square
     bool meetsDamage(const PixelRect& box) const;
     // Draws what `draw` draws at `d` into each area drawn again that it meets,
     // clipped to it; a thing that cannot be clipped lies whole in the areas
