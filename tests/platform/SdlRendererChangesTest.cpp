@@ -59,7 +59,7 @@ TEST_F(SdlRendererTest, FramesDrawnInPartsShowTheWholeFramesPixels) {
         map->addChild(s, z);
         return s;
     };
-    auto walker = put({30.3f, 40.6f}, 5);
+    auto walker = put({22.3f, 24.6f}, 5);  // in the open corner, away from the rest
     auto scaled = Sprite::fromFrame("grad.png");
     scaled->setPosition(90, 60);
     scaled->setScale(1.6f, 1.3f);
@@ -90,7 +90,7 @@ TEST_F(SdlRendererTest, FramesDrawnInPartsShowTheWholeFramesPixels) {
         std::function<void()> change;
     } steps[] = {
         {"nothing changed", [] {}},
-        {"the walker steps right over the ground", [&] { walker->setPosition(33.8f, 40.6f); }},
+        {"the walker steps right over the ground", [&] { walker->setPosition(25.8f, 24.6f); }},
         {"onto the scaled picture", [&] { walker->setPosition(78.2f, 52.1f); }},
         {"across it, a part of a pixel", [&] { walker->setPosition(79.7f, 52.9f); }},
         {"onto the mirrored picture", [&] { walker->setPosition(131.5f, 77.25f); }},
