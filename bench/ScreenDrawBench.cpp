@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <sstream>
@@ -41,25 +42,13 @@ double threadSeconds() {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-const char* kToTheCity = R"(frames 30
-tap-frame mven_dis.png
-seconds 5
-expect-model 1
-frames 30
-tap-frame btplaygo.png
-frames 30
-expect-model 2
-tap 400 100
-expect-model 3
-seconds 1.2
-tap 400 250
-type Mộc An
-key Return
-tap 320 60
-frames 10
-tap-frame closedialog.png
-frames 10
-)";
+// A first launch to a named character in the city.
+const std::string kToTheCity = [] {
+    std::ifstream in(std::string(ZENDRA_SOURCE_DIR) + "/scripts/roads/first-launch.txt");
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}();
 const char* kToTheHuntingMap = R"(drag 110 110 110 50 130
 frames 10
 tap-frame mvtalk.png
@@ -160,7 +149,7 @@ BENCHMARK(BM_DrawRealCity)->Unit(benchmark::kMicrosecond)->Repetitions(5)->Repor
 
 static void BM_DrawRealHuntingMap(benchmark::State& state) {
     RealGame game;
-    if (!game.open(state) || !game.road(state, std::string(kToTheCity) + kToTheHuntingMap)) return;
+    if (!game.open(state) || !game.road(state, kToTheCity + kToTheHuntingMap)) return;
     game.frames(state);
 }
 BENCHMARK(BM_DrawRealHuntingMap)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
@@ -168,7 +157,7 @@ BENCHMARK(BM_DrawRealHuntingMap)->Unit(benchmark::kMicrosecond)->Repetitions(5)-
 static void BM_DrawRealRoster(benchmark::State& state) {
     RealGame game;
     if (!game.open(state) ||
-        !game.road(state, std::string(kToTheCity) + "tap-frame btoption3.png\nframes 10\nexpect-model 5\nseconds 1\n"))
+        !game.road(state, kToTheCity + "tap-frame btoption3.png\nframes 10\nexpect-model 5\nseconds 1\n"))
         return;
     game.frames(state);
 }
@@ -181,7 +170,7 @@ BENCHMARK(BM_DrawRealRoster)->Unit(benchmark::kMicrosecond)->Repetitions(5)->Rep
 static void BM_DrawRealBattleAtTheCaps(benchmark::State& state) {
     RealGame game;
     if (!game.open(state) ||
-        !game.road(state, std::string(kToTheCity) + kToTheHuntingMap + "tap-frame mvattack.png\nframes 10\nexpect-model 12\n"))
+        !game.road(state, kToTheCity + kToTheHuntingMap + "tap-frame mvattack.png\nframes 10\nexpect-model 12\n"))
         return;
     GameControl* control = game.control();
     PlayerClass& p = *control->player;

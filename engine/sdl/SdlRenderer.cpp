@@ -648,19 +648,6 @@ void SdlRenderer::drawQuad(SDL_Texture* tex, Rect dst, const Affine& t, float u0
         v[i].tex_coord = {uv[i][0], uv[i][1]};
     }
     static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
-    if (recording_) {
-        float x0 = v[0].position.x, x1 = x0, y0 = v[0].position.y, y1 = y0;
-        for (const SDL_Vertex& q : v) {
-            x0 = std::min(x0, q.position.x);
-            x1 = std::max(x1, q.position.x);
-            y0 = std::min(y0, q.position.y);
-            y1 = std::max(y1, q.position.y);
-        }
-        for (const SDL_Vertex& q : v) quadId_ = (quadId_ ^ std::hash<float>()(q.position.x)) * 1099511628211ull ^
-                                                std::hash<float>()(q.position.y);
-        return note({x0, y0, x1 - x0, y1 - y0}, false, false);
-    }
-    if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     float x0 = v[0].position.x, x1 = x0, y0 = v[0].position.y, y1 = y0;
     for (const SDL_Vertex& q : v) {
         x0 = std::min(x0, q.position.x);
@@ -668,7 +655,14 @@ void SdlRenderer::drawQuad(SDL_Texture* tex, Rect dst, const Affine& t, float u0
         y0 = std::min(y0, q.position.y);
         y1 = std::max(y1, q.position.y);
     }
-    intoAreas({x0, y0, x1 - x0, y1 - y0}, false, [&] { SDL_RenderGeometry(r_, tex, v, 4, kIndices, 6); });
+    const SDL_FRect box{x0, y0, x1 - x0, y1 - y0};
+    if (recording_) {  // a turned quad is what it is where it is: its corners count
+        for (const SDL_Vertex& q : v) quadId_ = (quadId_ ^ std::hash<float>()(q.position.x)) * 1099511628211ull ^
+                                                std::hash<float>()(q.position.y);
+        return note(box, false, false);
+    }
+    if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    intoAreas(box, false, [&] { SDL_RenderGeometry(r_, tex, v, 4, kIndices, 6); });
 }
 
 SDL_Texture* SdlRenderer::page(const std::string& path) { return pageEntry(path)->tex; }

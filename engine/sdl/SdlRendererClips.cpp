@@ -212,15 +212,27 @@ void SdlRenderer::drawPictureClip(ClipNode& c, const PixelRect* clip) {
     };
     const int saveX = offX_, saveY = offY_;
     const Rgb white{255, 255, 255}, black{0, 0, 0};
-    // The stencil's mask is drawn into a scratch target: the area of the frame
-    // drawn again does not cut it.
-    auto maskOnly = [this](const std::function<void()>& draw) {
+    // The stencil's mask in the box's own pixels of scratch target `m`, white
+    // (or black) inside over the other ground; the area of the frame drawn
+    // again does not cut it.
+    auto paintMask = [&](SDL_Texture* m, bool whiteInside) {
+        SDL_SetRenderTarget(r_, m);
+        SDL_RenderSetClipRect(r_, nullptr);
+        const Rgb bg = whiteInside ? black : white;
+        SDL_SetRenderDrawColor(r_, bg.r, bg.g, bg.b, 255);
+        SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
+        SDL_RenderFillRect(r_, &local);  // only the box: the texture is the frame's size
+        SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
         const bool damage = damageOn_, on = appliedOn_;
         const PixelRect was = applied_;
         damageOn_ = false;
         appliedOn_ = clipped_;
         applied_ = clipNow_;
-        draw();
+        offX_ = src.x;
+        offY_ = src.y;
+        drawStencilMask(stencil, stencilToWindow, c.alphaThreshold(), whiteInside ? white : black);
+        offX_ = saveX;
+        offY_ = saveY;
         damageOn_ = damage;
         appliedOn_ = on;
         applied_ = was;
@@ -239,19 +251,7 @@ void SdlRenderer::drawPictureClip(ClipNode& c, const PixelRect* clip) {
         const int pitch = box.w * 4;
         bool read = composed_ && SDL_RenderReadPixels(r_, &src, SDL_PIXELFORMAT_ARGB8888, underPx, pitch) == 0;
         if (read) {
-            SDL_SetRenderTarget(r_, keep);
-            SDL_RenderSetClipRect(r_, nullptr);
-            const bool whiteInside = !c.inverted();
-            const Rgb bg = whiteInside ? black : white;
-            SDL_SetRenderDrawColor(r_, bg.r, bg.g, bg.b, 255);
-            SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
-            SDL_RenderFillRect(r_, &local);
-            SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
-            offX_ = src.x;
-            offY_ = src.y;
-            maskOnly([&] { drawStencilMask(stencil, stencilToWindow, c.alphaThreshold(), whiteInside ? white : black); });
-            offX_ = saveX;
-            offY_ = saveY;
+            paintMask(keep, !c.inverted());
             read = SDL_RenderReadPixels(r_, &local, SDL_PIXELFORMAT_ARGB8888, keepPx, pitch) == 0;
             SDL_SetRenderTarget(r_, target);
         }
@@ -281,22 +281,7 @@ void SdlRenderer::drawPictureClip(ClipNode& c, const PixelRect* clip) {
     }
     copy(target, &src, under, &local, SDL_BLENDMODE_NONE);
     // The masks, in the box's own pixels.
-    for (SDL_Texture* m : {keep, drop}) {
-        const bool keepMask = m == keep;
-        const bool whiteInside = keepMask != c.inverted();
-        SDL_SetRenderTarget(r_, m);
-        SDL_RenderSetClipRect(r_, nullptr);
-        const Rgb bg = whiteInside ? black : white;
-        SDL_SetRenderDrawColor(r_, bg.r, bg.g, bg.b, 255);
-        SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
-        SDL_RenderFillRect(r_, &local);  // only the box: the texture is the frame's size
-        SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
-        offX_ = src.x;
-        offY_ = src.y;
-        maskOnly([&] { drawStencilMask(stencil, stencilToWindow, c.alphaThreshold(), whiteInside ? white : black); });
-        offX_ = saveX;
-        offY_ = saveY;
-    }
+    for (SDL_Texture* m : {keep, drop}) paintMask(m, (m == keep) != c.inverted());
     // The children, into the frame.
     SDL_SetRenderTarget(r_, target);
     drawChildren(c.inverted() ? clip : &box);

@@ -63,15 +63,7 @@ bool savePng(const Image& img, const std::string& path) {
 // ---- screenshots -------------------------------------------------------------------
 Image SdlRenderer::readPixels() {
     drawScene(Stage::get().runningScene());  // the tree has not changed since the frame was shown
-    Image img;
-    int w = 0, h = 0;
-    if (SDL_GetRendererOutputSize(r_, &w, &h) != 0 || w <= 0 || h <= 0) return img;
-    img.width = w;
-    img.height = h;
-    img.rgba.resize(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
-    if (SDL_RenderReadPixels(r_, nullptr, SDL_PIXELFORMAT_RGBA32, img.rgba.data(), w * 4) != 0) return Image{};
-    for (size_t i = 3; i < img.rgba.size(); i += 4) img.rgba[i] = 255;  // the window is opaque
-    return img;
+    return shownPixels();
 }
 
 Image SdlRenderer::shownPixels() {
@@ -85,7 +77,7 @@ Image SdlRenderer::shownPixels() {
     const bool read = SDL_RenderReadPixels(r_, nullptr, SDL_PIXELFORMAT_RGBA32, img.rgba.data(), w * 4) == 0;
     SDL_SetRenderTarget(r_, nullptr);
     if (!read) return Image{};
-    for (size_t i = 3; i < img.rgba.size(); i += 4) img.rgba[i] = 255;
+    for (size_t i = 3; i < img.rgba.size(); i += 4) img.rgba[i] = 255;  // the window is opaque
     return img;
 }
 

@@ -34,25 +34,12 @@ namespace {
 namespace fs = std::filesystem;
 
 // A first launch to a named character in the city.
-const std::string kToCity = R"(frames 30
-tap-frame mven_dis.png
-seconds 5
-expect-model 1
-frames 30
-tap-frame btplaygo.png
-frames 30
-expect-model 2
-tap 400 100
-expect-model 3
-seconds 1.2
-tap 400 250
-type Mộc An
-key Return
-tap 320 60
-frames 10
-tap-frame closedialog.png
-frames 10
-)";
+const std::string kToCity = [] {
+    std::ifstream in(std::string(ZENDRA_SOURCE_DIR) + "/scripts/roads/first-launch.txt");
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}();
 // Up the pad to the summoning character, its bubble, a gold summon.
 const std::string kSummon = R"(drag 110 110 60 141 160
 frames 10

@@ -9,36 +9,15 @@
 #include "engine/TileMap.h"
 #include "engine/sdl/SdlRenderer.h"
 #include "engine/sdl/SdlWindow.h"
-#include "platform/PlatformTestSupport.h"
+#include "platform/SdlRendererFixture.h"
 
 using namespace eng;
 
 namespace {
-constexpr int kW = 200, kH = 120;
+using namespace platformtest::renderer;
 
-bool near(Rgb a, Rgb b) { return std::abs(a.r - b.r) <= 3 && std::abs(a.g - b.g) <= 3 && std::abs(a.b - b.b) <= 3; }
-std::string str(Rgb c) {
-    return "(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + ")";
-}
-
-// A window and its renderer on a fresh stage whose assets are in `dir`.
-class SdlTileMapDrawer : public ::testing::Test {
-protected:
-    void SetUp() override {
-        platformtest::useDummyDrivers();
-        Stage::get().reset({kW, kH});
-        platformtest::useAssetDir(dir.path());
-        std::string error;
-        window = SdlWindow::open({kW, kH, "test", true}, error);
-        ASSERT_TRUE(window) << error;
-        renderer = std::make_unique<SdlRenderer>(*window);
-    }
-    void TearDown() override { Stage::get().shutdown(); }
-
-    platformtest::TempDir dir;
-    std::unique_ptr<SdlWindow> window;
-    std::unique_ptr<SdlRenderer> renderer;
-};
+// The renderer tests' window and renderer; each test runs a scene of its own.
+class SdlTileMapDrawer : public SdlRendererTest {};
 
 // The visible layers of a map are cut from their tileset's page and laid on
 // the grid from the map's lower-left corner, row 0 at the top, mirrored by
