@@ -16,7 +16,7 @@ class HeroObject;
 class ItemObject;
 class PlayerClass;
 class b2World;
-namespace eng { class TileMap; }
+namespace eng { class TileMap; class Armature; }
 
 // The field of a campaign battle: the tiled map in a container that the scene
 // scrolls (the camera), a zero-gravity physics world with walls round the map,
@@ -137,6 +137,8 @@ public:
     static void capStats(MonterObject& unit);
     // The wing armature for a VIP level; null below 3.
     static const char* wingFor(int vipLevel);
+    // Puts the wing of a VIP level behind a unit's armature (none below 3).
+    static void addWing(eng::Armature& armature, int vipLevel);
 
     PlayerClass* player = nullptr;
     ActionDelegate* delegate = nullptr;

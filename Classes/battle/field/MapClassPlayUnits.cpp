@@ -74,6 +74,16 @@ const char* MapClassPlay::wingFor(int vip) {
     return nullptr;
 }
 
+void MapClassPlay::addWing(eng::Armature& a, int vip) {
+    const char* wing = wingFor(vip);
+    if (!wing) return;
+    eng::Ptr<eng::Armature> w = eng::Armature::create(wing);
+    w->setScaleX(-1);
+    w->setPosition(0, 40);
+    a.addChild(w.get(), kWingZ);
+    w->playIndex(1);
+}
+
 void MapClassPlay::capStats(MonterObject& u) {
     u.upc4 = std::min(u.upc4, kMaxDefence);
     u.upc5 = std::min(u.upc5, kMaxDefence);
@@ -215,13 +225,7 @@ MonterObject* MapClassPlay::addHero(DataObject* data, HeroObject* mainHero, Item
     eng::Armature* a = attachArmature(*u, data ? data->role : std::string(), {40, 22});
     a->setScale(1);
     a->playIndex(0);
-    if (const char* wing = wingFor(data ? data->vip1 : 0)) {
-        eng::Ptr<eng::Armature> w = eng::Armature::create(wing);
-        w->setScaleX(-1);
-        w->setPosition(0, 40);
-        a->addChild(w.get(), kWingZ);
-        w->playIndex(1);
-    }
+    addWing(*a, data ? data->vip1 : 0);
 
     makeBody(*u);
     if (container) container->addChild(u.get(), depth(kActorDepth, u->position().y));

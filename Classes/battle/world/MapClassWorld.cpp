@@ -21,7 +21,6 @@ constexpr const char* kRivalFrame = "mvnpcstand.png";
 constexpr int kBarZ = 15;
 constexpr int kLabelZ = 17;
 constexpr int kArmatureZ = 10;
-constexpr int kWingZ = -5;
 constexpr int kTopWingValue = 9;  // an unranked rival never draws it
 
 float r01() { return eng::random().next01(); }
@@ -197,13 +196,7 @@ MonterObject* MapClassWorld::addHeroEp(int dataIndex, eng::Vec2 pos) {
     eng::Armature* a = attachArmature(*u, look ? look->role : std::string(), {40, 22});
     a->setScale(1);
     a->playIndex(0);
-    if (const char* wing = wingFor(wings)) {
-        eng::Ptr<eng::Armature> w = eng::Armature::create(wing);
-        w->setScaleX(-1);
-        w->setPosition(0, 40);
-        a->addChild(w.get(), kWingZ);
-        w->playIndex(1);
-    }
+    addWing(*a, wings);
 
     makeBody(*u);
     if (container) container->addChild(u.get(), static_cast<int>(kActorDepth - u->position().y));
