@@ -49,6 +49,14 @@ public:
         (void)key;
         paint();
     }
+    // Draws what `paint(toWindow, visibleRect())` draws: content lying inside
+    // `box` (its own space) that `paint(t, view)` draws through placement `t`,
+    // leaving out what lies outside `view` (window points). A renderer may
+    // instead paint it once, whole, and copy the part that shows from then
+    // on, while it moves by whole pixels; so what `paint` draws must depend
+    // on nothing but `key`, the placement and the view.
+    virtual void drawMoving(uint64_t key, Rect box, const Affine& toWindow,
+                            const std::function<void(const Affine&, Rect)>& paint);
 };
 
 // An RGBA picture, rows from the top.
@@ -161,6 +169,8 @@ public:
     void fillRect(Rect dst, const Affine& toWindow, Rgb colour, uint8_t opacity) override;
     Rect visibleRect() const override;
     void drawKept(uint64_t key, const std::function<void()>& paint) override;
+    void drawMoving(uint64_t key, Rect box, const Affine& toWindow,
+                    const std::function<void(const Affine&, Rect)>& paint) override;
 
 private:
     struct PixelRect {
@@ -353,6 +363,22 @@ private:
     std::vector<uint32_t> clipPixels_;
     SDL_Texture* keptCanvas_ = nullptr;  // where they are painted, frame-sized
     std::vector<uint32_t> keptPixels_;
+    KeptUse paintPicture(SDL_Texture* canvas, const PixelRect& area, const std::function<void()>& paint,
+                         SDL_Texture* into);
+    // Pictures kept by `drawMoving`, each of its content's whole box: at most
+    // kMovingMax, of at most kMovingPixels pixels; `tex` is null where
+    // copying would not give the pixels painting does (then it is painted).
+    struct Moving {
+        uint64_t key = 0;
+        SDL_Texture* tex = nullptr;
+        KeptUse use = KeptUse::Paint;
+        bool made = false;
+        long used = 0;
+        int runs = 0;
+    };
+    static constexpr size_t kMovingMax = 2;
+    static constexpr long long kMovingPixels = 2048 * 1024;
+    std::vector<Moving> moving_;
     long keptCopies_ = 0;
     void dropKept();
 };

@@ -23,6 +23,9 @@ void SdlRenderer::dropKept() {
     for (Kept& k : kept_)
         if (k.tex) SDL_DestroyTexture(k.tex);
     kept_.clear();
+    for (Moving& m : moving_)
+        if (m.tex) SDL_DestroyTexture(m.tex);
+    moving_.clear();
     keptSeen_.clear();
     if (keptCanvas_) SDL_DestroyTexture(keptCanvas_);
     keptCanvas_ = nullptr;
@@ -124,28 +127,172 @@ void SdlRenderer::drawKept(uint64_t key, const std::function<void()>& paint) {
         paint();
         return;
     }
-    // Painted under the same clip over a clear ground and over an opaque white
-    // one. Blending is monotonic in what lies under, so a pixel that comes out
-    // the same over both comes out the same over anything: over the frame too.
-    // A pixel left clear over the clear ground was not painted at all.
     const bool wasClipped = clipped_;
     const PixelRect clipWas = clipNow_;
+    k.use = paintPicture(keptCanvas_, v, paint, k.tex);
+    SDL_SetRenderTarget(r_, frame_);
+    applyClip(wasClipped ? &clipWas : nullptr);
+    kept_.push_back(k);
+    if (k.use == KeptUse::Paint) paint();
+    else copy(k);
+}
+
+namespace {
+uint64_t mixed(uint64_t key, const void* p, size_t n) {
+    const auto* b = static_cast<const unsigned char*>(p);
+    for (size_t i = 0; i < n; ++i) key = (key ^ b[i]) * 1099511628211ull;
+    return key;
+}
+}  // namespace
+
+void Canvas::drawMoving(uint64_t key, Rect box, const Affine& toWindow,
+                        const std::function<void(const Affine&, Rect)>& paint) {
+    (void)box;
+    drawKept(mixed(key, &toWindow, sizeof toWindow), [&] { paint(toWindow, visibleRect()); });
+}
+
+// A picture of the content's whole box, painted once and copied where it
+// shows, wherever whole pixels take it. Kept as `drawKept` keeps: after it
+// is listed in kKeptAfter frames running, where a copy gives the pixels.
+void SdlRenderer::drawMoving(uint64_t key, Rect box, const Affine& t,
+                             const std::function<void(const Affine&, Rect)>& paint) {
+    const bool intoFrame = recording_ || SDL_GetRenderTarget(r_) == frame_;
+    // Only placed unscaled at whole pixels: then painting it elsewhere moves
+    // every pixel as much.
+    const float left = t.tx + box.x, top = windowH_ - (t.ty + box.y + box.h);
+    const bool whole = t.a == 1 && t.b == 0 && t.c == 0 && t.d == 1 && sx_ == 1 && sy_ == 1 &&
+                       left == std::floor(left) && top == std::floor(top) && box.w == std::floor(box.w) &&
+                       box.h == std::floor(box.h) && box.w > 0 && box.h > 0 &&
+                       static_cast<double>(box.w) * static_cast<double>(box.h) <= static_cast<double>(kMovingPixels);
+    if (!keeps_ || !frame_ || !intoFrame || offX_ != 0 || offY_ != 0 || !whole) {
+        Canvas::drawMoving(key, box, t, paint);
+        return;
+    }
+    const int w = static_cast<int>(box.w), h = static_cast<int>(box.h);
+    const int px = static_cast<int>(left), py = static_cast<int>(top);
+    key = mixed(key, &box, sizeof box);
+    // The part that shows: the box in the clip, in the frame.
+    const PixelRect v = clipped_ ? clipNow_ : PixelRect{0, 0, frameW_, frameH_};
+    const int x0 = std::max({v.x, px, 0}), y0 = std::max({v.y, py, 0});
+    const int x1 = std::min({v.x + v.w, px + w, frameW_}), y1 = std::min({v.y + v.h, py + h, frameH_});
+    if (x1 <= x0 || y1 <= y0) return;  // nothing of it shows
+    auto it = std::find_if(moving_.begin(), moving_.end(), [key](const Moving& m) { return m.key == key; });
+    if (recording_) {
+        if (it != moving_.end() && it->made && it->tex) {
+            // One copy, listed as such.
+            it->used = frameNumber_;
+            quadId_ = mixed(key, "moving", 6);
+            note({static_cast<float>(px), static_cast<float>(py), static_cast<float>(w), static_cast<float>(h)}, true);
+            return;
+        }
+        std::erase_if(moving_, [this](const Moving& m) { return !m.made && m.used < frameNumber_ - 1; });
+        it = std::find_if(moving_.begin(), moving_.end(), [key](const Moving& m) { return m.key == key; });
+        if (it == moving_.end()) {
+            moving_.push_back({key, nullptr, KeptUse::Paint, false, frameNumber_, 1});
+        } else if (!it->made && it->used != frameNumber_) {
+            it->runs = it->used == frameNumber_ - 1 ? it->runs + 1 : 1;
+            it->used = frameNumber_;
+        }
+        paint(t, visibleRect());
+        return;
+    }
+    const SDL_Rect shown{x0, y0, x1 - x0, y1 - y0};
+    auto copy = [&](const Moving& m) {
+        // A copied picture over the whole frame hides the frame's clear colour.
+        if (m.use == KeptUse::Copy && shown.x == 0 && shown.y == 0 && shown.w == frameW_ && shown.h == frameH_)
+            clearPending_ = false;
+        else
+            settleClear();
+        SDL_SetTextureBlendMode(m.tex, m.use == KeptUse::Copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetTextureColorMod(m.tex, 255, 255, 255);
+        SDL_SetTextureAlphaMod(m.tex, 255);
+        const SDL_Rect from{shown.x - px, shown.y - py, shown.w, shown.h};
+        const SDL_FRect at{static_cast<float>(shown.x), static_cast<float>(shown.y), static_cast<float>(shown.w),
+                           static_cast<float>(shown.h)};
+        intoAreas(at, true, [&] { SDL_RenderCopy(r_, m.tex, &from, &shown); });
+        ++quads_;
+        ++keptCopies_;
+    };
+    if (it != moving_.end() && it->made) {
+        it->used = frameNumber_;
+        if (it->tex) {
+            copy(*it);
+            return;
+        }
+        settleClear();
+        paint(t, visibleRect());
+        return;
+    }
+    settleClear();
+    if (it == moving_.end() || it->runs < kKeptAfter) {
+        paint(t, visibleRect());
+        return;
+    }
+    // Made now: the least recently used picture makes room.
+    if (std::count_if(moving_.begin(), moving_.end(), [](const Moving& m) { return m.made; }) >=
+        static_cast<long>(kMovingMax)) {
+        auto oldest = moving_.end();
+        for (auto m = moving_.begin(); m != moving_.end(); ++m)
+            if (m->made && (oldest == moving_.end() || m->used < oldest->used)) oldest = m;
+        if (oldest->tex) SDL_DestroyTexture(oldest->tex);
+        const uint64_t keep = it->key;
+        moving_.erase(oldest);
+        it = std::find_if(moving_.begin(), moving_.end(), [keep](const Moving& m) { return m.key == keep; });
+    }
+    it->made = true;
+    it->used = frameNumber_;
+    it->tex = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+    SDL_Texture* canvas = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (it->tex && canvas) {
+        // Painted with the box's corner on the picture's first pixel, all of it in view.
+        Affine at = t;
+        at.tx = t.tx - static_cast<float>(px);
+        at.ty = t.ty + static_cast<float>(py);
+        const Rect all{0, windowH_ - static_cast<float>(h), static_cast<float>(w), static_cast<float>(h)};
+        const bool wasClipped = clipped_;
+        const PixelRect clipWas = clipNow_;
+        SDL_Texture* target = SDL_GetRenderTarget(r_);
+        it->use = paintPicture(canvas, {0, 0, w, h}, [&] { paint(at, all); }, it->tex);
+        SDL_SetRenderTarget(r_, target);
+        applyClip(wasClipped ? &clipWas : nullptr);
+        if (keptPixels_.size() > 2 * static_cast<size_t>(frameW_) * static_cast<size_t>(frameH_))
+            std::vector<uint32_t>().swap(keptPixels_);  // a frame's worth is what stays
+    }
+    if (canvas) SDL_DestroyTexture(canvas);
+    if (it->tex && (!canvas || it->use == KeptUse::Paint)) {
+        SDL_DestroyTexture(it->tex);
+        it->tex = nullptr;
+    }
+    if (it->tex) copy(*it);
+    else paint(t, visibleRect());
+}
+
+// Paints `paint` into `area` of target `canvas` and keeps the result in the
+// same area of `into`, when a copy of it gives what painting it over anything
+// would: painted over a clear ground and over an opaque white one, blending is
+// monotonic in what lies under, so a pixel that comes out the same over both
+// comes out the same over anything: over the frame too. A pixel left clear
+// over the clear ground was not painted at all. Leaves the canvas the target.
+SdlRenderer::KeptUse SdlRenderer::paintPicture(SDL_Texture* canvas, const PixelRect& area,
+                                               const std::function<void()>& paint, SDL_Texture* into) {
     const bool damageWas = damageOn_;
     damageOn_ = false;  // the picture is painted whole, whatever part of the frame is drawn again
-    const size_t n = static_cast<size_t>(v.w) * static_cast<size_t>(v.h);
+    const SDL_Rect rect{area.x, area.y, area.w, area.h};
+    const size_t n = static_cast<size_t>(area.w) * static_cast<size_t>(area.h);
     keptPixels_.resize(2 * n);
     bool read = true;
     for (int pass = 0; pass < 2 && read; ++pass) {
-        SDL_SetRenderTarget(r_, keptCanvas_);
-        applyClip(&v);
+        SDL_SetRenderTarget(r_, canvas);
+        applyClip(&area);
         SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
         const uint8_t ground = pass == 0 ? 0 : 255;
         SDL_SetRenderDrawColor(r_, ground, ground, ground, ground);
-        SDL_RenderFillRect(r_, &area);
+        SDL_RenderFillRect(r_, &rect);
         SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
         paint();
-        read = SDL_RenderReadPixels(r_, &area, SDL_PIXELFORMAT_ARGB8888, keptPixels_.data() + pass * n, v.w * 4) == 0;
+        read = SDL_RenderReadPixels(r_, &rect, SDL_PIXELFORMAT_ARGB8888, keptPixels_.data() + pass * n, area.w * 4) == 0;
     }
+    damageOn_ = damageWas;
     bool same = read, sameOrClear = read;
     for (size_t i = 0; i < n && (same || sameOrClear); ++i) {
         uint32_t& overClear = keptPixels_[i];
@@ -163,14 +310,9 @@ void SdlRenderer::drawKept(uint64_t key, const std::function<void()>& paint) {
         for (size_t i = 0; i < n && sameOrClear; ++i)
             if (keptPixels_[i] >> 24 == 0) keptPixels_[i] = 0;
     }
-    k.use = same ? KeptUse::Copy : sameOrClear ? KeptUse::Blend : KeptUse::Paint;
-    if (k.use != KeptUse::Paint) SDL_UpdateTexture(k.tex, &area, keptPixels_.data(), v.w * 4);
-    SDL_SetRenderTarget(r_, frame_);
-    damageOn_ = damageWas;
-    applyClip(wasClipped ? &clipWas : nullptr);
-    kept_.push_back(k);
-    if (k.use == KeptUse::Paint) paint();
-    else copy(k);
+    const KeptUse use = same ? KeptUse::Copy : sameOrClear ? KeptUse::Blend : KeptUse::Paint;
+    if (use != KeptUse::Paint) SDL_UpdateTexture(into, &rect, keptPixels_.data(), area.w * 4);
+    return use;
 }
 
 // ---- pictures scaled once ---------------------------------------------------------

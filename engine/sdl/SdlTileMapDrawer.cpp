@@ -87,10 +87,9 @@ SdlRenderer::NodeDrawer tileMapDrawer() {
     return [](Node& node, Canvas& canvas) {
         auto* map = dynamic_cast<TileMap*>(&node);
         if (!map) return false;
-        const Affine toWindow = map->worldTransform();
-        const CellRange cells = visibleCells(map->data(), toWindow, canvas.visibleRect());
-        if (cells.x0 >= cells.x1 || cells.y0 >= cells.y1) return true;
-        // The layers' pixels depend on the map's data, its place and its opacity.
+        const TileMapData& data = map->data();
+        // The layers' pixels depend on the map's data and its opacity, and on
+        // where it is placed.
         uint64_t key = 1469598103934665603ull;
         auto mix = [&key](const void* p, size_t n) {
             const auto* b = static_cast<const unsigned char*>(p);
@@ -99,13 +98,22 @@ SdlRenderer::NodeDrawer tileMapDrawer() {
         const uint64_t revision = map->revision();
         const uint8_t opacity = map->opacity();
         mix(&revision, sizeof revision);
-        mix(&toWindow, sizeof toWindow);
         mix(&opacity, sizeof opacity);
-        canvas.drawKept(key, [&] {
-            for (const TileLayer& layer : map->data().layers) {
+        // Its cells, and the tiles that overhang them to the right and upwards.
+        float overW = 0, overH = 0;
+        for (const Tileset& t : data.tilesets) {
+            overW = std::max(overW, static_cast<float>(t.tileWidth - data.tileWidth));
+            overH = std::max(overH, static_cast<float>(t.tileHeight - data.tileHeight));
+        }
+        const Rect box{0, 0, static_cast<float>(data.width * data.tileWidth) + overW,
+                       static_cast<float>(data.height * data.tileHeight) + overH};
+        canvas.drawMoving(key, box, map->worldTransform(), [&](const Affine& toWindow, Rect view) {
+            const CellRange cells = visibleCells(data, toWindow, view);
+            if (cells.x0 >= cells.x1 || cells.y0 >= cells.y1) return;
+            for (const TileLayer& layer : data.layers) {
                 if (!layer.visible || layer.opacity <= 0) continue;
                 const float o = static_cast<float>(opacity) * std::min(1.0f, layer.opacity);
-                drawLayer(map->data(), layer, cells, canvas, toWindow, static_cast<uint8_t>(o));
+                drawLayer(data, layer, cells, canvas, toWindow, static_cast<uint8_t>(o));
             }
         });
         return true;

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/Stage.h"
 #include "engine/TileMap.h"
@@ -156,12 +158,14 @@ long differingPixels(const Image& a, const Image& b) {
     return n;
 }
 
-// A map's layers drawn twice running at one place are kept as a picture and
-// copied from then on where that gives the same pixels as painting them over
-// the frame: an opaque ground, or tiles that are opaque or clear. A
-// see-through tile straight on what lies under the map is painted every
-// frame. Moving the map (off a part of the window too, which then shows the
-// clear colour), fading it or putting another map in its place draws it anew.
+// A map's layers listed three frames running are kept as a picture of the
+// whole map and copied from then on, wherever whole pixels take the map, where
+// that gives the same pixels as painting them over the frame: an opaque
+// ground, or tiles that are opaque or clear. A see-through tile straight on
+// what lies under the map is painted every frame, and so is a map placed
+// between pixels. Moving the map (off a part of the window too, which then
+// shows the clear colour), scrolling it, fading it or putting another map in
+// its place draws it anew.
 TEST_F(SdlTileMapDrawer, KeptLayersShowTheSamePixelsAsPaintedOnes) {
     renderer->setDrawsChangesOnly(false);  // the caches at work: every frame drawn whole
     renderer->setClearColour({90, 60, 30});  // what lies under the map
@@ -198,13 +202,10 @@ TEST_F(SdlTileMapDrawer, KeptLayersShowTheSamePixelsAsPaintedOnes) {
         const char* what;
         std::function<int(int, int)> ground, over;
         bool kept;
-        // Leaving part of the window uncovered: blending leaves a see-through
-        // tile's pixel a level short of opaque, so such a map is then painted.
-        bool keptPartly;
     } cases[] = {
-        {"an opaque ground under see-through tiles", ground, scattered, true, false},
-        {"a ground with holes, nothing see-through", holes, none, true, true},
-        {"see-through tiles straight on what lies under the map", seeThrough, scattered, false, false},
+        {"an opaque ground under see-through tiles", ground, scattered, true},
+        {"a ground with holes, nothing see-through", holes, none, true},
+        {"see-through tiles straight on what lies under the map", seeThrough, scattered, false},
     };
     Ptr<Scene> scene = Scene::create();
     Stage::get().run(scene);
@@ -239,8 +240,32 @@ TEST_F(SdlTileMapDrawer, KeptLayersShowTheSamePixelsAsPaintedOnes) {
         changed("moved", [&] { map->setPosition(-7, -4); }, c.kept);
         // Once the map no longer covers the window, what it leaves shows the
         // clear colour again, not the last frame's map.
-        changed("moved off the window's lower left", [&] { map->setPosition(60, 40); }, c.keptPartly);
+        changed("moved off the window's lower left", [&] { map->setPosition(60, 40); }, c.kept);
         changed("moved back", [&] { map->setPosition(-7, -4); }, c.kept);
+        // Scrolled frame after frame from a place where it is kept: copied in
+        // every frame that puts it at whole pixels, painted in the others.
+        auto scrolled = [&](const char* step, float dx) {
+            const Vec2 from = map->position();
+            std::vector<Image> plain;
+            renderer->setKeepsPictures(false);
+            for (int i = 1; i <= 4; ++i) {
+                map->setPosition(from.x + dx * static_cast<float>(i), from.y);
+                plain.push_back(renderer->readPixels());
+            }
+            renderer->setKeepsPictures(true);
+            map->setPosition(from.x, from.y);
+            for (int i = 0; i < 3; ++i) renderer->readPixels();
+            for (int i = 1; i <= 4; ++i) {
+                const float x = from.x + dx * static_cast<float>(i);
+                map->setPosition(x, from.y);
+                const long copies = renderer->keptCopies();
+                EXPECT_EQ(differingPixels(plain[static_cast<size_t>(i - 1)], renderer->readPixels()), 0) << step << " " << i;
+                EXPECT_EQ(renderer->keptCopies() - copies, c.kept && x == std::floor(x) ? 1 : 0) << step << " " << i;
+            }
+            map->setPosition(from.x, from.y);
+        };
+        scrolled("scrolled by whole pixels", -3);
+        scrolled("scrolled by half pixels", -0.5f);
         // Faded, every pixel shows something of what lies under it.
         changed("faded", [&] { map->setOpacity(128); }, false);
         Ptr<TileMap> other = TileMap::fromMemory("map.tmx", tmx(holes, none));
