@@ -247,6 +247,10 @@ private:
     void drawPictureClip(ClipNode& c, const PixelRect* clip);
     void drawStencilMask(Node& stencil, const Affine& toWindow, float threshold, Rgb ink);
     SDL_Texture* maskTexture(const Frame& f, float threshold);
+    uint64_t maskPlace(Node& stencil, const Affine& stencilToWindow, ClipNode& c, const SDL_Rect& src);
+    // Masks read back by picture clips, by where they landed in their box.
+    std::unordered_map<uint64_t, std::vector<uint32_t>> clipMasks_;
+    static constexpr size_t kClipMasksMax = 64;
     SDL_Texture* scratch();
     uint32_t frameFormat() const;
     void settleClear();

@@ -241,9 +241,8 @@ void SdlRenderer::drawMoving(uint64_t key, Rect box, const Affine& t,
     }
     it->made = true;
     it->used = frameNumber_;
-    it->tex = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
     SDL_Texture* canvas = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
-    if (it->tex && canvas) {
+    if (canvas) {
         // Painted with the box's corner on the picture's first pixel, all of it in view.
         Affine at = t;
         at.tx = t.tx - static_cast<float>(px);
@@ -252,16 +251,19 @@ void SdlRenderer::drawMoving(uint64_t key, Rect box, const Affine& t,
         const bool wasClipped = clipped_;
         const PixelRect clipWas = clipNow_;
         SDL_Texture* target = SDL_GetRenderTarget(r_);
-        it->use = paintPicture(canvas, {0, 0, w, h}, [&] { paint(at, all); }, it->tex);
+        it->use = paintPicture(canvas, {0, 0, w, h}, [&] { paint(at, all); }, nullptr);
         SDL_SetRenderTarget(r_, target);
         applyClip(wasClipped ? &clipWas : nullptr);
+        SDL_DestroyTexture(canvas);
+        // A picture copied whole is kept in the frame's own format: copied
+        // into the frame as it is, not converted pixel by pixel.
+        if (it->use != KeptUse::Paint) {
+            const uint32_t format = it->use == KeptUse::Copy ? frameFormat_ : SDL_PIXELFORMAT_ARGB8888;
+            it->tex = SDL_CreateTexture(r_, format, SDL_TEXTUREACCESS_STATIC, w, h);
+            if (it->tex) SDL_UpdateTexture(it->tex, nullptr, keptPixels_.data(), w * 4);
+        }
         if (keptPixels_.size() > 2 * static_cast<size_t>(frameW_) * static_cast<size_t>(frameH_))
             std::vector<uint32_t>().swap(keptPixels_);  // a frame's worth is what stays
-    }
-    if (canvas) SDL_DestroyTexture(canvas);
-    if (it->tex && (!canvas || it->use == KeptUse::Paint)) {
-        SDL_DestroyTexture(it->tex);
-        it->tex = nullptr;
     }
     if (it->tex) copy(*it);
     else paint(t, visibleRect());
@@ -272,7 +274,8 @@ void SdlRenderer::drawMoving(uint64_t key, Rect box, const Affine& t,
 // would: painted over a clear ground and over an opaque white one, blending is
 // monotonic in what lies under, so a pixel that comes out the same over both
 // comes out the same over anything: over the frame too. A pixel left clear
-// over the clear ground was not painted at all. Leaves the canvas the target.
+// over the clear ground was not painted at all. Leaves the canvas the target,
+// and the picture's pixels in `keptPixels_` (ARGB, row after row).
 SdlRenderer::KeptUse SdlRenderer::paintPicture(SDL_Texture* canvas, const PixelRect& area,
                                                const std::function<void()>& paint, SDL_Texture* into) {
     const bool damageWas = damageOn_;
@@ -311,7 +314,7 @@ SdlRenderer::KeptUse SdlRenderer::paintPicture(SDL_Texture* canvas, const PixelR
             if (keptPixels_[i] >> 24 == 0) keptPixels_[i] = 0;
     }
     const KeptUse use = same ? KeptUse::Copy : sameOrClear ? KeptUse::Blend : KeptUse::Paint;
-    if (use != KeptUse::Paint) SDL_UpdateTexture(into, &rect, keptPixels_.data(), area.w * 4);
+    if (use != KeptUse::Paint && into) SDL_UpdateTexture(into, &rect, keptPixels_.data(), area.w * 4);
     return use;
 }
 

@@ -158,6 +158,30 @@ void SdlRenderer::drawStencilMask(Node& stencil, const Affine& toWindow, float t
     }
 }
 
+// Where a stencil's mask lands in the box read back at `src`: the same number
+// for the same mask at the same place, sizes and ink; 0 where it is turned.
+uint64_t SdlRenderer::maskPlace(Node& stencil, const Affine& t, ClipNode& c, const SDL_Rect& src) {
+    if (t.b != 0 || t.c != 0 || t.a == 0 || t.d == 0) return 0;
+    auto* s = dynamic_cast<Sprite*>(&stencil);
+    SDL_Texture* m = s && s->hasFrame() && !s->frame().image.empty() ? maskTexture(s->frame(), c.alphaThreshold()) : nullptr;
+    const Size cs = stencil.contentSize();
+    // As the mask's quad is placed, with the box's corner at the origin.
+    const Vec2 p0 = t.apply({0, 0}), p1 = t.apply({cs.w, cs.h});
+    const float place[] = {std::min(p0.x, p1.x) * sx_ - static_cast<float>(src.x),
+                           (windowH_ - std::max(p0.y, p1.y)) * sy_ - static_cast<float>(src.y),
+                           std::fabs(p1.x - p0.x) * sx_, std::fabs(p1.y - p0.y) * sy_};
+    const int flags[] = {t.a < 0, t.d < 0, s && s->flipX(), c.inverted(), src.w, src.h};
+    uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](const void* p, size_t n) {
+        const auto* b = static_cast<const unsigned char*>(p);
+        for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+    };
+    mix(&m, sizeof m);
+    mix(place, sizeof place);
+    mix(flags, sizeof flags);
+    return h | 1;
+}
+
 void SdlRenderer::drawPictureClip(ClipNode& c, const PixelRect* clip) {
     settleClear();  // what lies under is read back
     Node& stencil = *c.stencil();
@@ -251,9 +275,25 @@ void SdlRenderer::drawPictureClip(ClipNode& c, const PixelRect* clip) {
         const int pitch = box.w * 4;
         bool read = composed_ && SDL_RenderReadPixels(r_, &src, SDL_PIXELFORMAT_ARGB8888, underPx, pitch) == 0;
         if (read) {
-            paintMask(keep, !c.inverted());
-            read = SDL_RenderReadPixels(r_, &local, SDL_PIXELFORMAT_ARGB8888, keepPx, pitch) == 0;
-            SDL_SetRenderTarget(r_, target);
+            // A mask painted at the same place in the box is the same mask.
+            const uint64_t placed = maskPlace(stencil, stencilToWindow, c, src);
+            auto kept = placed ? clipMasks_.find(placed) : clipMasks_.end();
+            if (kept != clipMasks_.end() && kept->second.size() == n) {
+                std::copy(kept->second.begin(), kept->second.end(), keepPx);
+            } else {
+                // Scaled as drawn, in every frame alike: the mask's pixels
+                // hang on its place alone.
+                const bool once = scaleOnce_;
+                scaleOnce_ = false;
+                paintMask(keep, !c.inverted());
+                scaleOnce_ = once;
+                read = SDL_RenderReadPixels(r_, &local, SDL_PIXELFORMAT_ARGB8888, keepPx, pitch) == 0;
+                SDL_SetRenderTarget(r_, target);
+                if (read && placed) {
+                    if (clipMasks_.size() >= kClipMasksMax) clipMasks_.clear();
+                    clipMasks_[placed].assign(keepPx, keepPx + n);
+                }
+            }
         }
         drawChildren(c.inverted() ? clip : &box);
         if (!read || SDL_RenderReadPixels(r_, &src, SDL_PIXELFORMAT_ARGB8888, nowPx, pitch) != 0) return;
@@ -263,6 +303,15 @@ void SdlRenderer::drawPictureClip(ClipNode& c, const PixelRect* clip) {
         for (size_t i = 0; i < n; ++i) {
             const uint32_t u = underPx[i], k = keepPx[i], w = nowPx[i];
             const uint32_t a = w >> 24;
+            // Outside the mask: what lay under; inside, over an opaque frame: what the children left.
+            if ((k & 0xFFFFFFu) == 0) {
+                nowPx[i] = u;
+                continue;
+            }
+            if ((k & 0xFFFFFFu) == 0xFFFFFFu && a == 255) {
+                nowPx[i] = (u & 0xFF000000u) | (w & 0xFFFFFFu);
+                continue;
+            }
             uint32_t out = u & 0xFF000000u;
             for (int shift = 0; shift <= 16; shift += 8) {
                 const uint32_t kc = (k >> shift) & 0xFF;

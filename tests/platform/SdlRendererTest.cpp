@@ -419,6 +419,58 @@ TEST_F(SdlRendererTest, PictureClipsComposedHereShowTheSamePixels) {
     EXPECT_EQ(differingBytes(here, blended), 0);
 }
 
+// A picture clip's mask is read back once for each place it lands in its box
+// and used again there: frame after frame, as the stencil slides by parts of
+// a pixel, slides inside a box clip that holds its box still, shrinks like a
+// gauge, stays put over a changing ground or comes back to a place it held,
+// the frame is the one the blended copies give.
+TEST_F(SdlRendererTest, APictureClipsMaskIsTheOnePaintedWhereItLands) {
+    addSoftDiscOverGradient();
+    auto cutStencil = Node::create();
+    cutStencil->setContentSize({24, 24});
+    cutStencil->setPosition(58, 48);  // x 58..82, y 48..72: inside the disc's box
+    auto cut = ClipNode::create(cutStencil);
+    scene->addChild(cut);
+    auto clip = ClipNode::create(Sprite::fromFrame("disc.png"));
+    clip->setPosition(70, 60);
+    clip->setAlphaThreshold(0.3f);
+    auto child = Sprite::fromFrame("grad.png");
+    child->setScale(1.5f);
+    clip->addChild(child);
+    cut->addChild(clip);
+    Node& stencil = *clip->stencil();
+    Node& ground = *scene->children().front();
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+    } steps[] = {
+        {"as it stands", [] {}},
+        {"the stencil a third of a pixel right", [&] { stencil.setPosition(0.33f, 0); }},
+        {"two thirds", [&] { stencil.setPosition(0.67f, 0); }},
+        {"a pixel and a half down", [&] { stencil.setPosition(0.67f, -1.5f); }},
+        {"three pixels left, its box held by the cut", [&] { stencil.setPosition(-3, 0); }},
+        {"three more", [&] { stencil.setPosition(-6, 0); }},
+        {"shrunk like a gauge", [&] { stencil.setScale(1, 0.6f); }},
+        {"shrunk further", [&] { stencil.setScale(1, 0.45f); }},
+        {"the ground under it changed", [&] { ground.setPosition(kW / 2 + 3, kH / 2); }},
+        {"the whole clip a pixel over", [&] { clip->setPosition(71, 60); }},
+        {"back where it started", [&] {
+             clip->setPosition(70, 60);
+             stencil.setPosition(0, 0);
+             stencil.setScale(1);
+         }},
+    };
+    for (const Step& s : steps) {
+        s.change();
+        renderer->setComposesClipsHere(true);
+        const Image here = renderer->readPixels();
+        renderer->setComposesClipsHere(false);
+        const Image blended = renderer->readPixels();
+        ASSERT_EQ(here.rgba.size(), blended.rgba.size()) << s.what;
+        EXPECT_EQ(differingBytes(here, blended), 0) << s.what;
+    }
+}
+
 // A frame drawn in the window's own pixel format shows the same pixels as one
 // in the renderer's format: see-through, faded and tinted pictures, scaled and
 // at their size, a picture clip composed from read-back pixels, and glyphs.
