@@ -97,8 +97,9 @@ const std::vector<Node*>& Node::drawOrder() const {
 
 Affine Node::localTransform() const {
     const Vec2 ap{anchor_.x * size_.w, anchor_.y * size_.h};
+    // Unturned (most nodes), the sine and cosine of 0 are known.
     const float rad = rotation_ * kPi / 180.0f;
-    const float cs = std::cos(rad), sn = std::sin(rad);
+    const float cs = rotation_ == 0 ? 1.0f : std::cos(rad), sn = rotation_ == 0 ? 0.0f : std::sin(rad);
     // Clockwise rotation in a y-up space.
     Affine rs{cs * scaleX_, -sn * scaleX_, sn * scaleY_, cs * scaleY_, 0, 0};
     Vec2 pivotInParent = corner_ ? position_ + ap : position_;
