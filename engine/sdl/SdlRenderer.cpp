@@ -607,7 +607,7 @@ void SdlRenderer::drawQuad(SDL_Texture* tex, Rect dst, const Affine& t, float u0
             if ((outW != src.w || outH != src.h) && outW > 0 && outH > 0 && insideTarget(d)) {
                 if (recording_) {
                     // Copied at its size from the scaled picture, once that is made.
-                    if (scaledOnceReady(tex, src, outW, outH, flip))
+                    if (scaledOnceReady(tex, src, outW, outH, flip, t.a * sx_, t.d * sy_))
                         return note({d.x, d.y, static_cast<float>(outW), static_cast<float>(outH)}, true);
                 } else if (SDL_Texture* once = scaledOnce(tex, src, outW, outH, flip)) {
                     SDL_SetTextureColorMod(once, colour.r, colour.g, colour.b);

@@ -84,11 +84,13 @@ bool savePng(const Image& image, const std::string& path);
 // whole every picture it clips, or is their own picture: a gauge clipped by
 // its own fill) clips by its box; only the others compose a mask. In the
 // software renderer a see-through picture drawn unrotated at the same scale
-// in two frames running is scaled once into a cached texture (least recently
-// used out past the budget) and copied from there, with the same pixels.
-// Content drawn through `drawKept` (the tile layers of a map) that was asked
-// for with the same key and view in two frames running is painted once into
-// a picture of its own and copied from then on, where that copy gives what
+// in two frames at most half a second apart is scaled once into a cached
+// texture (least recently used out past the budget) and copied from there: a
+// level off, at some edge pixels, from the picture scaled as it is drawn.
+// Content drawn through `drawKept` that was asked for with the same key and
+// view in three frames running is painted once into a picture of its own, and
+// content drawn through `drawMoving` (the tile layers of a map) once into a
+// picture of its whole box, and copied from then on, where that copy gives what
 // painting it over the frame would (every pixel hides what lies under it, or
 // every pixel does so or is left unpainted); otherwise it is painted every frame.
 // Where the frame is kept between frames (a target texture), a frame first
@@ -213,7 +215,7 @@ private:
     void intoAreas(const SDL_FRect& d, bool clippable, const std::function<void()>& draw);
     PixelRect pictureClipArea(ClipNode& c, const PixelRect* clip) const;
     void notePictureClip(ClipNode& c, const PixelRect* clip);
-    bool scaledOnceReady(SDL_Texture* tex, const SDL_Rect& src, int w, int h, int flip);
+    bool scaledOnceReady(SDL_Texture* tex, const SDL_Rect& src, int w, int h, int flip, float scaleX, float scaleY);
     void drawNode(Node& node, const PixelRect* clip);
     void drawContent(Node& node);
     void drawOwn(Node& node);
@@ -331,7 +333,9 @@ private:
     };
     std::list<Scaled> scaledOrder_;  // most recently used first
     std::unordered_map<ScaledKey, std::list<Scaled>::iterator, ScaledHash> scaled_;
-    std::unordered_map<ScaledKey, long, ScaledHash> scaledSeen_;  // candidates: frame last asked for
+    // Candidates, and pages at a scale (no part, the scale's bits for x and y): frame last asked for.
+    std::unordered_map<ScaledKey, long, ScaledHash> scaledSeen_;
+    static constexpr long kScaledRecent = 30;  // frames within which a size shown again is scaled once
     std::unordered_set<ScaledKey, ScaledHash> scaledReady_;       // to be made in the frame being drawn
     bool listed_ = false;  // the frame being drawn was listed first
     int composing_ = 0;    // picture clips being composed, whose content is not listed

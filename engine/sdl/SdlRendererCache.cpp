@@ -340,7 +340,10 @@ void SdlRenderer::setScaledBudget(size_t bytes) {
 }
 
 void SdlRenderer::trimScaled() {
-    if (scaledSeen_.size() > 4096) scaledSeen_.clear();  // candidates never asked for again
+    // Candidates not asked for again lately go; the recent ones stay.
+    if (scaledSeen_.size() > 2048)
+        std::erase_if(scaledSeen_, [this](const auto& seen) { return seen.second < frameNumber_ - kScaledRecent; });
+    if (scaledSeen_.size() > 8192) scaledSeen_.clear();
     while (scaledBytes_ > scaledBudget_ && !scaledOrder_.empty()) {
         Scaled& last = scaledOrder_.back();
         scaledBytes_ -= static_cast<size_t>(last.key.outW) * static_cast<size_t>(last.key.outH) * 4;
@@ -351,17 +354,27 @@ void SdlRenderer::trimScaled() {
 }
 
 // Listing a frame: whether `scaledOnce` gives a picture for this when the
-// frame is drawn: it holds one, or makes one for what the frame before listed
-// too. What is listed counts, drawn again or not, so the pictures a frame
+// frame is drawn: it holds one, or makes one for what one of the last
+// kScaledRecent frames listed too (the frames of an animation come round
+// again), or for another part of the same page at the same scale that one of
+// them listed (the next frame of an animation: a picture growing or shrinking
+// changes its scale). What is listed counts, drawn again or not, so the pictures a frame
 // gets do not hang on the areas drawn again.
-bool SdlRenderer::scaledOnceReady(SDL_Texture* tex, const SDL_Rect& src, int w, int h, int flip) {
+bool SdlRenderer::scaledOnceReady(SDL_Texture* tex, const SDL_Rect& src, int w, int h, int flip, float scaleX,
+                                  float scaleY) {
     const ScaledKey key{tex, src.x, src.y, src.w, src.h, w, h, flip};
     if (scaled_.count(key) != 0) return true;
     if (static_cast<size_t>(w) * static_cast<size_t>(h) * 4 > scaledBudget_ / 8) return false;
+    ScaledKey family{tex, 0, 0, 0, 0, 0, 0, flip};
+    std::memcpy(&family.x, &scaleX, sizeof family.x);
+    std::memcpy(&family.y, &scaleY, sizeof family.y);
+    auto [page, newPage] = scaledSeen_.try_emplace(family, frameNumber_);
+    const bool pageSeen = !newPage && page->second < frameNumber_ && page->second >= frameNumber_ - kScaledRecent;
+    if (!newPage && page->second < frameNumber_) page->second = frameNumber_;
     auto [seen, fresh] = scaledSeen_.try_emplace(key, frameNumber_);
-    if (fresh) return false;
-    if (seen->second == frameNumber_) return scaledReady_.count(key) != 0;  // listed twice in the frame
-    const bool ready = seen->second == frameNumber_ - 1;
+    if (fresh && !pageSeen) return false;
+    if (!fresh && seen->second == frameNumber_) return scaledReady_.count(key) != 0;  // listed twice in the frame
+    const bool ready = pageSeen || seen->second >= frameNumber_ - kScaledRecent;
     seen->second = frameNumber_;
     if (ready) scaledReady_.insert(key);
     return ready;
@@ -373,8 +386,8 @@ SDL_Texture* SdlRenderer::scaledOnce(SDL_Texture* tex, const SDL_Rect& src, int 
         scaledOrder_.splice(scaledOrder_.begin(), scaledOrder_, it->second);
         return it->second->tex;
     }
-    // Only what keeps its scale from one frame to the next: a picture that is
-    // growing or shrinking would fill the cache with sizes shown once.
+    // Only what shows again at its scale: a picture that is growing or
+    // shrinking would fill the cache with sizes shown once.
     const size_t bytes = static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
     if (bytes > scaledBudget_ / 8) return nullptr;
     if (listed_ && composing_ == 0) {
@@ -383,7 +396,7 @@ SDL_Texture* SdlRenderer::scaledOnce(SDL_Texture* tex, const SDL_Rect& src, int 
     } else {  // inside a picture clip, which is listed as one: by what is drawn
         auto [seen, fresh] = scaledSeen_.try_emplace(key, frameNumber_);
         if (fresh || seen->second == frameNumber_) return nullptr;
-        if (seen->second < frameNumber_ - 1) {
+        if (seen->second < frameNumber_ - kScaledRecent) {
             seen->second = frameNumber_;
             return nullptr;
         }

@@ -381,6 +381,37 @@ TEST_F(SdlRendererTest, PicturesScaledOnceShowTheSamePixels) {
     EXPECT_EQ(differingBytes(once, fresh), 0);
 }
 
+// The frames of an animation kept at one scale are scaled once as each first
+// shows, once another part of their page was shown at that scale; a picture
+// growing every frame is never scaled once.
+TEST_F(SdlRendererTest, AnAnimationsNextFrameAtItsScaleIsScaledOnceAtOnce) {
+    renderer->setDrawsChangesOnly(false);  // the caches at work: every frame drawn whole
+    ASSERT_TRUE(savePng(gradient(40, 20), dir.file("anim.png")));
+    Stage::get().frames().addSheetFromMemory("anim.plist", R"(<sheet image="anim.png">
+        <frame name="walk1.png" x="0" y="0" w="20" h="20"/><frame name="walk2.png" x="20" y="0" w="20" h="20"/></sheet>)");
+    auto walker = Sprite::fromFrame("walk1.png");
+    walker->setPosition(60, 60);
+    walker->setScale(1.7f);
+    scene->addChild(walker);
+    auto grower = Sprite::fromFrame("walk2.png");
+    grower->setPosition(150, 60);
+    scene->addChild(grower);
+    float growth = 1.1f;
+    auto frame = [&] {
+        growth += 0.05f;
+        grower->setScale(growth);
+        const size_t before = renderer->scaledPictures();
+        renderer->redrawFrame(*scene);
+        return renderer->scaledPictures() - before;
+    };
+    EXPECT_EQ(frame(), 0u);  // first seen: drawn scaled
+    EXPECT_EQ(frame(), 1u);  // seen again: scaled once
+    EXPECT_EQ(frame(), 0u);
+    walker->setFrame("walk2.png");
+    EXPECT_EQ(frame(), 1u);  // the next frame, at the scale its page was shown at
+    EXPECT_EQ(frame(), 0u);
+}
+
 // The software renderer applies a picture clip's masks to pixels it reads
 // back; the frame comes out as with the blended copies of the other
 // renderers: plain and inverted, at a threshold, scaled and mirrored, cut by
