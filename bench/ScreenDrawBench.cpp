@@ -29,10 +29,14 @@
 // video driver (offscreen): the city with its map and walkers, the hunting
 // map, the hero roster and a campaign battle at the caps. Each iteration is
 // one game frame and its drawing, even where the window would keep an
-// unchanged picture. "budget%" is the share of a 60 Hz frame (16.7 ms), in %.
+// unchanged picture. The screen is drawn once before the count starts (its
+// first frame loads the art pages, once), and every run counts the same
+// kFrames frames, so runs of faster and slower code draw the same moments.
+// "budget%" is the share of a 60 Hz frame (16.7 ms), in %.
 namespace {
 
 constexpr double kFrameSeconds = 1.0 / 60.0;
+constexpr int kFrames = 240;  // four seconds of play
 
 // Processor time of this thread: the budget is what a frame costs a core,
 // whatever else the machine runs meanwhile.
@@ -110,6 +114,7 @@ public:
     void frames(benchmark::State& state, const std::function<void()>& before = {}) {
         eng::Stage& stage = eng::Stage::get();
         eng::Scene& scene = *stage.runningScene();
+        renderer_->redrawFrame(scene);  // the first frame, which loads the pages
         const long quads = renderer_->quadsDrawn(), culled = renderer_->nodesCulled();
         const long clips = renderer_->pictureClipsDrawn(), kept = renderer_->keptCopies();
         const long long redrawn = renderer_->pixelsRedrawn();
@@ -145,14 +150,14 @@ static void BM_DrawRealCity(benchmark::State& state) {
     if (!game.open(state) || !game.road(state, kToTheCity)) return;
     game.frames(state);
 }
-BENCHMARK(BM_DrawRealCity)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_DrawRealCity)->Unit(benchmark::kMicrosecond)->Iterations(kFrames)->Repetitions(5)->ReportAggregatesOnly(true);
 
 static void BM_DrawRealHuntingMap(benchmark::State& state) {
     RealGame game;
     if (!game.open(state) || !game.road(state, kToTheCity + kToTheHuntingMap)) return;
     game.frames(state);
 }
-BENCHMARK(BM_DrawRealHuntingMap)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_DrawRealHuntingMap)->Unit(benchmark::kMicrosecond)->Iterations(kFrames)->Repetitions(5)->ReportAggregatesOnly(true);
 
 static void BM_DrawRealRoster(benchmark::State& state) {
     RealGame game;
@@ -161,7 +166,7 @@ static void BM_DrawRealRoster(benchmark::State& state) {
         return;
     game.frames(state);
 }
-BENCHMARK(BM_DrawRealRoster)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_DrawRealRoster)->Unit(benchmark::kMicrosecond)->Iterations(kFrames)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // The campaign battle of the first point at the caps: the character on Auto,
 // six guard-post heroes and nine foes on the field at once, shots of both
@@ -219,4 +224,4 @@ static void BM_DrawRealBattleAtTheCaps(benchmark::State& state) {
     if (!atTheCaps()) state.SkipWithError("the battle left the caps during the run");
     state.counters["units"] = static_cast<double>(b->battlefield->foeUnits.count() + b->battlefield->heroUnits.count());
 }
-BENCHMARK(BM_DrawRealBattleAtTheCaps)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_DrawRealBattleAtTheCaps)->Unit(benchmark::kMicrosecond)->Iterations(kFrames)->Repetitions(5)->ReportAggregatesOnly(true);
