@@ -14,6 +14,7 @@
 #include "engine/Font.h"
 #include "engine/Label.h"
 #include "engine/Sprite.h"
+#include "engine/sdl/SdlSignature.h"
 #include "engine/sdl/SdlTileMapDrawer.h"
 #include "engine/sdl/SdlWindow.h"
 
@@ -48,23 +49,6 @@ Rgb SdlRenderer::placeholderColour(const std::string& name) {
 }
 
 namespace {
-// FNV-1a over the bytes of what a frame shows.
-struct Signature {
-    uint64_t h = 1469598103934665603ull;
-    void add(const void* p, size_t n) {
-        const auto* b = static_cast<const unsigned char*>(p);
-        for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
-    }
-    template <class T>
-    void add(const T& v) {
-        add(&v, sizeof v);
-    }
-    void add(const std::string& s) {
-        add(s.data(), s.size());
-        add(s.size());
-    }
-};
-
 // A stencil is signed hidden or not: its picture decides what the clip shows.
 void signNode(Node& n, const Affine& parent, Signature& sig, bool stencil = false) {
     if (!n.visible() && !stencil) return;
@@ -657,8 +641,9 @@ void SdlRenderer::drawQuad(SDL_Texture* tex, Rect dst, const Affine& t, float u0
     }
     const SDL_FRect box{x0, y0, x1 - x0, y1 - y0};
     if (recording_) {  // a turned quad is what it is where it is: its corners count
-        for (const SDL_Vertex& q : v) quadId_ = (quadId_ ^ std::hash<float>()(q.position.x)) * 1099511628211ull ^
-                                                std::hash<float>()(q.position.y);
+        Signature corners(quadId_);
+        for (const SDL_Vertex& q : v) corners.add(q.position);
+        quadId_ = corners.h;
         return note(box, false, false);
     }
     if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);

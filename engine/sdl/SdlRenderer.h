@@ -371,8 +371,7 @@ private:
     std::vector<uint32_t> clipPixels_;
     SDL_Texture* keptCanvas_ = nullptr;  // where they are painted, frame-sized
     std::vector<uint32_t> keptPixels_;
-    KeptUse paintPicture(SDL_Texture* canvas, const PixelRect& area, const std::function<void()>& paint,
-                         SDL_Texture* into);
+    KeptUse paintPicture(SDL_Texture* canvas, const PixelRect& area, const std::function<void()>& paint);
     // Pictures kept by `drawMoving`, each of its content's whole box: at most
     // kMovingMax, of at most kMovingPixels pixels; `tex` is null where
     // copying would not give the pixels painting does (then it is painted).

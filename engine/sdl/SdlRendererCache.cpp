@@ -14,6 +14,7 @@
 #include "engine/Font.h"
 #include "engine/Label.h"
 #include "engine/Sprite.h"
+#include "engine/sdl/SdlSignature.h"
 #include "engine/sdl/SdlTileMapDrawer.h"
 #include "engine/sdl/SdlWindow.h"
 
@@ -50,11 +51,10 @@ void SdlRenderer::drawKept(uint64_t key, const std::function<void()>& paint) {
         return;
     }
     // The same points land on other pixels when the window's scale changes.
-    for (float f : {sx_, sy_}) {
-        uint32_t bits = 0;
-        std::memcpy(&bits, &f, sizeof bits);
-        key = (key ^ bits) * 1099511628211ull;
-    }
+    Signature scaled(key);
+    scaled.add(sx_);
+    scaled.add(sy_);
+    key = scaled.h;
     PixelRect v = clipped_ ? clipNow_ : PixelRect{0, 0, frameW_, frameH_};
     const int x0 = std::max(v.x, 0), y0 = std::max(v.y, 0);
     const int x1 = std::min(v.x + v.w, frameW_), y1 = std::min(v.y + v.h, frameH_);
@@ -129,7 +129,8 @@ void SdlRenderer::drawKept(uint64_t key, const std::function<void()>& paint) {
     }
     const bool wasClipped = clipped_;
     const PixelRect clipWas = clipNow_;
-    k.use = paintPicture(keptCanvas_, v, paint, k.tex);
+    k.use = paintPicture(keptCanvas_, v, paint);
+    if (k.use != KeptUse::Paint) SDL_UpdateTexture(k.tex, &area, keptPixels_.data(), v.w * 4);
     SDL_SetRenderTarget(r_, frame_);
     applyClip(wasClipped ? &clipWas : nullptr);
     kept_.push_back(k);
@@ -137,18 +138,12 @@ void SdlRenderer::drawKept(uint64_t key, const std::function<void()>& paint) {
     else copy(k);
 }
 
-namespace {
-uint64_t mixed(uint64_t key, const void* p, size_t n) {
-    const auto* b = static_cast<const unsigned char*>(p);
-    for (size_t i = 0; i < n; ++i) key = (key ^ b[i]) * 1099511628211ull;
-    return key;
-}
-}  // namespace
-
 void Canvas::drawMoving(uint64_t key, Rect box, const Affine& toWindow,
                         const std::function<void(const Affine&, Rect)>& paint) {
     (void)box;
-    drawKept(mixed(key, &toWindow, sizeof toWindow), [&] { paint(toWindow, visibleRect()); });
+    Signature placed(key);
+    placed.add(toWindow);
+    drawKept(placed.h, [&] { paint(toWindow, visibleRect()); });
 }
 
 // A picture of the content's whole box, painted once and copied where it
@@ -170,23 +165,30 @@ void SdlRenderer::drawMoving(uint64_t key, Rect box, const Affine& t,
     }
     const int w = static_cast<int>(box.w), h = static_cast<int>(box.h);
     const int px = static_cast<int>(left), py = static_cast<int>(top);
-    key = mixed(key, &box, sizeof box);
+    Signature ofBox(key);
+    ofBox.add(box);
+    key = ofBox.h;
     // The part that shows: the box in the clip, in the frame.
     const PixelRect v = clipped_ ? clipNow_ : PixelRect{0, 0, frameW_, frameH_};
     const int x0 = std::max({v.x, px, 0}), y0 = std::max({v.y, py, 0});
     const int x1 = std::min({v.x + v.w, px + w, frameW_}), y1 = std::min({v.y + v.h, py + h, frameH_});
     if (x1 <= x0 || y1 <= y0) return;  // nothing of it shows
-    auto it = std::find_if(moving_.begin(), moving_.end(), [key](const Moving& m) { return m.key == key; });
+    auto find = [this](uint64_t k) {
+        return std::find_if(moving_.begin(), moving_.end(), [k](const Moving& m) { return m.key == k; });
+    };
+    auto it = find(key);
     if (recording_) {
         if (it != moving_.end() && it->made && it->tex) {
             // One copy, listed as such.
             it->used = frameNumber_;
-            quadId_ = mixed(key, "moving", 6);
+            Signature copy(key);
+            copy.add("moving", 6);
+            quadId_ = copy.h;
             note({static_cast<float>(px), static_cast<float>(py), static_cast<float>(w), static_cast<float>(h)}, true);
             return;
         }
         std::erase_if(moving_, [this](const Moving& m) { return !m.made && m.used < frameNumber_ - 1; });
-        it = std::find_if(moving_.begin(), moving_.end(), [key](const Moving& m) { return m.key == key; });
+        it = find(key);
         if (it == moving_.end()) {
             moving_.push_back({key, nullptr, KeptUse::Paint, false, frameNumber_, 1});
         } else if (!it->made && it->used != frameNumber_) {
@@ -231,13 +233,12 @@ void SdlRenderer::drawMoving(uint64_t key, Rect box, const Affine& t,
     // Made now: the least recently used picture makes room.
     if (std::count_if(moving_.begin(), moving_.end(), [](const Moving& m) { return m.made; }) >=
         static_cast<long>(kMovingMax)) {
-        auto oldest = moving_.end();
-        for (auto m = moving_.begin(); m != moving_.end(); ++m)
-            if (m->made && (oldest == moving_.end() || m->used < oldest->used)) oldest = m;
+        auto oldest = std::min_element(moving_.begin(), moving_.end(), [](const Moving& a, const Moving& b) {
+            return a.made != b.made ? a.made : a.used < b.used;  // the made ones first
+        });
         if (oldest->tex) SDL_DestroyTexture(oldest->tex);
-        const uint64_t keep = it->key;
         moving_.erase(oldest);
-        it = std::find_if(moving_.begin(), moving_.end(), [keep](const Moving& m) { return m.key == keep; });
+        it = find(key);
     }
     it->made = true;
     it->used = frameNumber_;
@@ -251,14 +252,15 @@ void SdlRenderer::drawMoving(uint64_t key, Rect box, const Affine& t,
         const bool wasClipped = clipped_;
         const PixelRect clipWas = clipNow_;
         SDL_Texture* target = SDL_GetRenderTarget(r_);
-        it->use = paintPicture(canvas, {0, 0, w, h}, [&] { paint(at, all); }, nullptr);
+        it->use = paintPicture(canvas, {0, 0, w, h}, [&] { paint(at, all); });
         SDL_SetRenderTarget(r_, target);
         applyClip(wasClipped ? &clipWas : nullptr);
         SDL_DestroyTexture(canvas);
         // A picture copied whole is kept in the frame's own format: copied
         // into the frame as it is, not converted pixel by pixel.
         if (it->use != KeptUse::Paint) {
-            const uint32_t format = it->use == KeptUse::Copy ? frameFormat_ : SDL_PIXELFORMAT_ARGB8888;
+            const uint32_t format =
+                it->use == KeptUse::Copy ? frameFormat_ : static_cast<uint32_t>(SDL_PIXELFORMAT_ARGB8888);
             it->tex = SDL_CreateTexture(r_, format, SDL_TEXTUREACCESS_STATIC, w, h);
             if (it->tex) SDL_UpdateTexture(it->tex, nullptr, keptPixels_.data(), w * 4);
         }
@@ -269,15 +271,15 @@ void SdlRenderer::drawMoving(uint64_t key, Rect box, const Affine& t,
     else paint(t, visibleRect());
 }
 
-// Paints `paint` into `area` of target `canvas` and keeps the result in the
-// same area of `into`, when a copy of it gives what painting it over anything
-// would: painted over a clear ground and over an opaque white one, blending is
-// monotonic in what lies under, so a pixel that comes out the same over both
-// comes out the same over anything: over the frame too. A pixel left clear
-// over the clear ground was not painted at all. Leaves the canvas the target,
-// and the picture's pixels in `keptPixels_` (ARGB, row after row).
+// Paints `paint` into `area` of target `canvas` and tells whether a copy of
+// the result gives what painting it over anything would: painted over a
+// clear ground and over an opaque white one, blending is monotonic in what
+// lies under, so a pixel that comes out the same over both comes out the same
+// over anything: over the frame too. A pixel left clear over the clear ground
+// was not painted at all. Leaves the canvas the target, and the picture's
+// pixels in `keptPixels_` (ARGB, row after row).
 SdlRenderer::KeptUse SdlRenderer::paintPicture(SDL_Texture* canvas, const PixelRect& area,
-                                               const std::function<void()>& paint, SDL_Texture* into) {
+                                               const std::function<void()>& paint) {
     const bool damageWas = damageOn_;
     damageOn_ = false;  // the picture is painted whole, whatever part of the frame is drawn again
     const SDL_Rect rect{area.x, area.y, area.w, area.h};
@@ -313,9 +315,7 @@ SdlRenderer::KeptUse SdlRenderer::paintPicture(SDL_Texture* canvas, const PixelR
         for (size_t i = 0; i < n && sameOrClear; ++i)
             if (keptPixels_[i] >> 24 == 0) keptPixels_[i] = 0;
     }
-    const KeptUse use = same ? KeptUse::Copy : sameOrClear ? KeptUse::Blend : KeptUse::Paint;
-    if (use != KeptUse::Paint && into) SDL_UpdateTexture(into, &rect, keptPixels_.data(), area.w * 4);
-    return use;
+    return same ? KeptUse::Copy : sameOrClear ? KeptUse::Blend : KeptUse::Paint;
 }
 
 // ---- pictures scaled once ---------------------------------------------------------

@@ -15,6 +15,7 @@
 
 #include "engine/ClipNode.h"
 #include "engine/sdl/SdlRenderer.h"
+#include "engine/sdl/SdlSignature.h"
 
 namespace eng {
 
@@ -46,23 +47,19 @@ void SdlRenderer::note(const SDL_FRect& d, bool clippable, bool shifts) {
     // between pixels may be rounded either way: only whole places move as much.
     const bool inside = box.x >= 0 && box.y >= 0 && box.x + box.w <= frameW_ && box.y + box.h <= frameH_;
     shifts = shifts && (clippable || inside) && (d.x >= 0 || d.x == fx) && (d.y >= 0 || d.y == fy);
-    uint64_t content = quadId_;
-    auto mix = [&content](const void* p, size_t n) {
-        const auto* b = static_cast<const unsigned char*>(p);
-        for (size_t i = 0; i < n; ++i) content = (content ^ b[i]) * 1099511628211ull;
-    };
+    Signature content(quadId_);
     const float place[] = {d.x - fx, d.y - fy, d.w, d.h};
-    mix(place, sizeof place);
-    mix(&clipped_, sizeof clipped_);
+    content.add(place);
+    content.add(clipped_);
     if (clipped_) {  // nothing shows outside the clip it is drawn under
         const int rel[] = {clipNow_.x - px, clipNow_.y - py, clipNow_.w, clipNow_.h};
-        mix(rel, sizeof rel);
+        content.add(rel);
         const int x0 = std::max(box.x, clipNow_.x), y0 = std::max(box.y, clipNow_.y);
         const int x1 = std::min(box.x + box.w, clipNow_.x + clipNow_.w);
         const int y1 = std::min(box.y + box.h, clipNow_.y + clipNow_.h);
         box = {x0, y0, x1 - x0, y1 - y0};
     }
-    noteArea(box, content, px, py, clippable, shifts);
+    noteArea(box, content.h, px, py, clippable, shifts);
 }
 
 void SdlRenderer::noteArea(PixelRect box, uint64_t content, int px, int py, bool clippable, bool shifts) {
@@ -137,25 +134,21 @@ void SdlRenderer::intoAreas(const SDL_FRect& d, bool clippable, const std::funct
 
 // Whatever else decides the pixels of the whole frame.
 uint64_t SdlRenderer::frameKey() const {
-    uint64_t h = 1469598103934665603ull;
-    auto mix = [&h](const void* p, size_t n) {
-        const auto* b = static_cast<const unsigned char*>(p);
-        for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
-    };
+    Signature key;
     const int ints[] = {frameW_, frameH_, static_cast<int>(frameFormat_), clear_.r, clear_.g, clear_.b,
                         splitsCopies_, keeps_, composeHere_, scaleOnce_};
     const float floats[] = {sx_, sy_, windowH_};
-    mix(ints, sizeof ints);
-    mix(floats, sizeof floats);
-    return h;
+    key.add(ints);
+    key.add(floats);
+    return key.h;
 }
 
 namespace {
 uint64_t placed(uint64_t content, int px, int py, int salt) {
     const int v[] = {px, py, salt};
-    const auto* b = reinterpret_cast<const unsigned char*>(v);
-    for (size_t i = 0; i < sizeof v; ++i) content = (content ^ b[i]) * 1099511628211ull;
-    return content;
+    Signature at(content);
+    at.add(v);
+    return at.h;
 }
 }  // namespace
 

@@ -1,6 +1,7 @@
 // The software renderer's clips: clips that are their stencil's box, clipping
 // by a stencil's picture, and the masks composed from the box's pixels.
 #include "engine/sdl/SdlRenderer.h"
+#include "engine/sdl/SdlSignature.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -171,15 +172,11 @@ uint64_t SdlRenderer::maskPlace(Node& stencil, const Affine& t, ClipNode& c, con
                            (windowH_ - std::max(p0.y, p1.y)) * sy_ - static_cast<float>(src.y),
                            std::fabs(p1.x - p0.x) * sx_, std::fabs(p1.y - p0.y) * sy_};
     const int flags[] = {t.a < 0, t.d < 0, s && s->flipX(), c.inverted(), src.w, src.h};
-    uint64_t h = 1469598103934665603ull;
-    auto mix = [&h](const void* p, size_t n) {
-        const auto* b = static_cast<const unsigned char*>(p);
-        for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
-    };
-    mix(&m, sizeof m);
-    mix(place, sizeof place);
-    mix(flags, sizeof flags);
-    return h | 1;
+    Signature sig;
+    sig.add(m);
+    sig.add(place);
+    sig.add(flags);
+    return sig.h | 1;
 }
 
 void SdlRenderer::drawPictureClip(ClipNode& c, const PixelRect* clip) {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/TileMap.h"
+#include "engine/sdl/SdlSignature.h"
 
 namespace eng {
 
@@ -88,17 +89,13 @@ SdlRenderer::NodeDrawer tileMapDrawer() {
         auto* map = dynamic_cast<TileMap*>(&node);
         if (!map) return false;
         const TileMapData& data = map->data();
-        // The layers' pixels depend on the map's data and its opacity, and on
-        // where it is placed.
-        uint64_t key = 1469598103934665603ull;
-        auto mix = [&key](const void* p, size_t n) {
-            const auto* b = static_cast<const unsigned char*>(p);
-            for (size_t i = 0; i < n; ++i) key = (key ^ b[i]) * 1099511628211ull;
-        };
+        // The layers' pixels depend on the map's data and its opacity (and
+        // on where it is placed, which `drawMoving` takes as well).
+        Signature key;
         const uint64_t revision = map->revision();
         const uint8_t opacity = map->opacity();
-        mix(&revision, sizeof revision);
-        mix(&opacity, sizeof opacity);
+        key.add(revision);
+        key.add(opacity);
         // Its cells, and the tiles that overhang them to the right and upwards.
         float overW = 0, overH = 0;
         for (const Tileset& t : data.tilesets) {
@@ -107,7 +104,7 @@ SdlRenderer::NodeDrawer tileMapDrawer() {
         }
         const Rect box{0, 0, static_cast<float>(data.width * data.tileWidth) + overW,
                        static_cast<float>(data.height * data.tileHeight) + overH};
-        canvas.drawMoving(key, box, map->worldTransform(), [&](const Affine& toWindow, Rect view) {
+        canvas.drawMoving(key.h, box, map->worldTransform(), [&](const Affine& toWindow, Rect view) {
             const CellRange cells = visibleCells(data, toWindow, view);
             if (cells.x0 >= cells.x1 || cells.y0 >= cells.y1) return;
             for (const TileLayer& layer : data.layers) {
