@@ -586,14 +586,15 @@ void SdlRenderer::drawQuad(SDL_Texture* tex, Rect dst, const Affine& t, float u0
         // copy that it scales anew every time; a picture that keeps its scale
         // is scaled once and copied at its size from then on. SDL places the
         // copy at the whole pixels of `d`, so the pixels are the same.
-        if (scaleOnce_ && !opaque) {
+        if (scaleOnce_) {
             const int outW = static_cast<int>(d.w), outH = static_cast<int>(d.h);
-            if ((outW != src.w || outH != src.h) && outW > 0 && outH > 0 && insideTarget(d)) {
+            if ((outW != src.w || outH != src.h) && outW > 0 && outH > 0 && scalesWhole(d)) {
                 if (recording_) {
                     // Copied at its size from the scaled picture, once that is made.
                     if (scaledOnceReady(tex, src, outW, outH, flip, t.a * sx_, t.d * sy_))
                         return note({d.x, d.y, static_cast<float>(outW), static_cast<float>(outH)}, true);
                 } else if (SDL_Texture* once = scaledOnce(tex, src, outW, outH, flip)) {
+                    SDL_SetTextureBlendMode(once, mode);
                     SDL_SetTextureColorMod(once, colour.r, colour.g, colour.b);
                     SDL_SetTextureAlphaMod(once, opacity);
                     const SDL_FRect at{d.x, d.y, static_cast<float>(outW), static_cast<float>(outH)};

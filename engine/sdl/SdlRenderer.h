@@ -245,7 +245,8 @@ private:
     // Past the budget, the least recently used scaled pictures go; done
     // between frames, so what a frame lists stays there while it is drawn.
     void trimScaled();
-    bool insideTarget(const SDL_FRect& d) const;
+    // True where SDL gives a scaled copy at `d` the pixels of the whole picture scaled, cut.
+    bool scalesWhole(const SDL_FRect& d) const;
     void drawPictureClip(ClipNode& c, const PixelRect* clip);
     void drawStencilMask(Node& stencil, const Affine& toWindow, float threshold, Rgb ink);
     SDL_Texture* maskTexture(const Frame& f, float threshold);

@@ -325,13 +325,17 @@ size_t SdlRenderer::ScaledHash::operator()(const ScaledKey& k) const {
     return h;
 }
 
-bool SdlRenderer::insideTarget(const SDL_FRect& d) const {
-    // Cut by the clip or the target's edge, SDL scales only the part that
-    // shows, from a source cut to match: that is left to SDL.
-    const PixelRect v = clipped_ ? clipNow_ : PixelRect{-offX_, -offY_, outW_, outH_};
+bool SdlRenderer::scalesWhole(const SDL_FRect& d) const {
+    // SDL scales a copy that crosses the target's edge whole and cuts the
+    // result; one that lies inside it but is cut by the clip it scales from
+    // a source cut to match, which is left to SDL.
+    int tw = outW_, th = outH_;
+    if (SDL_Texture* target = SDL_GetRenderTarget(r_)) SDL_QueryTexture(target, nullptr, nullptr, &tw, &th);
     const int x0 = static_cast<int>(d.x), y0 = static_cast<int>(d.y);
-    return d.x >= 0 && d.y >= 0 && x0 >= v.x && y0 >= v.y && x0 + static_cast<int>(d.w) <= v.x + v.w &&
-           y0 + static_cast<int>(d.h) <= v.y + v.h;
+    const int x1 = x0 + static_cast<int>(d.w), y1 = y0 + static_cast<int>(d.h);
+    if (x0 < 0 || y0 < 0 || x1 > tw || y1 > th) return true;
+    if (!clipped_) return true;
+    return x0 >= clipNow_.x && y0 >= clipNow_.y && x1 <= clipNow_.x + clipNow_.w && y1 <= clipNow_.y + clipNow_.h;
 }
 
 void SdlRenderer::setScaledBudget(size_t bytes) {
@@ -420,7 +424,9 @@ SDL_Texture* SdlRenderer::scaledOnce(SDL_Texture* tex, const SDL_Rect& src, int 
     SDL_SetTextureColorMod(tex, 255, 255, 255);
     SDL_SetTextureAlphaMod(tex, 255);
     const SDL_Rect all{0, 0, w, h};
-    SDL_RenderCopyEx(r_, tex, &src, &all, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    // Unmirrored through the plain copy, as the scaled copy into the frame goes.
+    if (flip == 0) SDL_RenderCopy(r_, tex, &src, &all);
+    else SDL_RenderCopyEx(r_, tex, &src, &all, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
     SDL_SetRenderTarget(r_, target);
     if (appliedOn_) {
         const SDL_Rect r{applied_.x, applied_.y, std::max(0, applied_.w), std::max(0, applied_.h)};
