@@ -133,7 +133,9 @@ void BattleScene::openTower(HeroObjectOpen* entry) {
     eng::Ptr<HeroObject> hero = delegate->getHero(entry);
     if (hero) {
         player->ownedHeroes.push(hero.get());
-        delegate->saveHero(player->ownedHeroes);
+        // The whole set: the drops, the gold and the potions used so far go
+        // with the recruit, so the files never hold the one without the others.
+        delegate->saveAll();
     }
 
     eng::Ptr<eng::Armature> look = eng::Armature::create(entry->aname);

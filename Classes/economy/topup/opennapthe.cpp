@@ -175,9 +175,14 @@ void opennapthe::setPlayer(PlayerClass* p) {
     setKeypadEnabled(true);
     grantWaitingGift();
 
-    if (player && player->currentData) unanswered_ = SaveFiles::readTopUps(player->currentData->id);
-    if (!unanswered_.empty()) {
-        const PendingTopUp& last = unanswered_.back();
+    // Read once per character: after a failed save the game's record is newer
+    // than the file's.
+    if (player && player->currentData && player->topUpsOf != player->currentData->id) {
+        player->topUps = SaveFiles::readTopUps(player->currentData->id);
+        player->topUpsOf = player->currentData->id;
+    }
+    if (!unanswered().empty()) {
+        const PendingTopUp& last = unanswered().back();
         char when[32] = "?";
         const std::time_t t = static_cast<std::time_t>(last.sentAt);
         std::tm utc{};
@@ -353,11 +358,13 @@ void opennapthe::ClientExec(const std::string& url, const std::string& pin, cons
     textBuffer = pendingRef_;
 
     // No card leaves without its trace on disk.
-    unanswered_.push_back({pendingRef_, cardType_, eng::clock().unixSeconds(), PendingTopUp::tailOf(serial)});
-    if (unanswered_.size() > kMostUnanswered) unanswered_.erase(unanswered_.begin());
-    if (delegate) delegate->saveTopUps(unanswered_);
-    if (!delegate || delegate->saveFailed()) {
-        unanswered_.pop_back();
+    std::vector<PendingTopUp> cards = unanswered();
+    cards.push_back({pendingRef_, cardType_, eng::clock().unixSeconds(), PendingTopUp::tailOf(serial)});
+    if (cards.size() > kMostUnanswered) cards.erase(cards.begin());
+    if (delegate) delegate->saveTopUps(cards);
+    const bool recorded = player && delegate && !delegate->saveFailed();
+    if (recorded) player->topUps = std::move(cards);
+    if (!recorded) {
         pendingRef_.clear();
         if (eng::Node* spinner = childByTag(kSpinnerTag)) {
             spinner->stopAllActions();
@@ -398,10 +405,12 @@ void opennapthe::onHttpRequestCompleted(uint64_t attempt, const eng::HttpRespons
     // on disk exactly when its xu are. Without an answer the card stays
     // recorded, since the gateway may still have charged it.
     SavePoint point(delegate);
-    if (reply.kind != CardCharge::Reply::Kind::NoReply && delegate) {
+    if (reply.kind != CardCharge::Reply::Kind::NoReply && delegate && player) {
+        // Cleared in memory with the credit below: should this set fail, the
+        // next one saves both.
         const std::string answered = pendingRef_;
-        std::erase_if(unanswered_, [&](const PendingTopUp& c) { return c.ref == answered; });
-        delegate->saveTopUps(unanswered_);
+        std::erase_if(player->topUps, [&](const PendingTopUp& c) { return c.ref == answered; });
+        delegate->saveTopUps(player->topUps);
     }
     const char* ref = pendingRef_.c_str();
     switch (reply.kind) {
@@ -445,6 +454,11 @@ void opennapthe::onHttpRequestCompleted(uint64_t attempt, const eng::HttpRespons
     }
     eng::logf("=================================sss2");
     setEnable(true);
+}
+
+const std::vector<PendingTopUp>& opennapthe::unanswered() const {
+    static const std::vector<PendingTopUp> none;
+    return player ? player->topUps : none;
 }
 
 // ---- counting and the gift -----------------------------------------------------------

@@ -105,7 +105,8 @@ public:
     bool sending() const { return pending_ != 0; }
     uint64_t pendingAttempt() const { return pendingAttempt_; }
     const std::string& pendingRef() const { return pendingRef_; }
-    const std::vector<PendingTopUp>& unanswered() const { return unanswered_; }
+    // The character's cards without an answer (the player's record), oldest first.
+    const std::vector<PendingTopUp>& unanswered() const;
     eng::TextBox* pinBox() const { return pinBox_; }
     eng::TextBox* serialBox() const { return serialBox_; }
     eng::Label* status() const { return status_; }
@@ -145,5 +146,4 @@ private:
     uint64_t pendingAttempt_ = 0;
     uint64_t attempts_ = 0;
     std::string pendingRef_;
-    std::vector<PendingTopUp> unanswered_;  // as on disk, oldest first
 };

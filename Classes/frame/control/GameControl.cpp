@@ -220,13 +220,30 @@ void GameControl::beginSave() {
 
 void GameControl::endSave() {
     if (saveDepth_ <= 0 || --saveDepth_ > 0) return;
+    // A set that held the top-up record failed: what it cleared and what it
+    // credited are only in memory. Every later set carries the record with
+    // the character's whole set, so that the two reach the disk together.
+    if (topUpsUnsaved_ && player && player->currentData && player->topUpsOf == player->currentData->id) {
+        saves_->saveData(*player, player->characters);
+        saves_->saveHero(*player, player->ownedHeroes);
+        saves_->saveItem(*player, player->ownedItems);
+        saves_->saveLevel(*player, player->levels);
+        saves_->saveQuest(*player, player->quests);
+        saves_->saveWorld(*player, player->worlds);
+        if (!topUpsInSet_) saves_->saveTopUps(*player, player->topUps);
+        topUpsInSet_ = true;
+    }
     saveFailed_ = !saves_->commitSet();
+    if (topUpsInSet_) topUpsUnsaved_ = saveFailed_;
+    topUpsInSet_ = false;
     if (saveFailed_) tellSaveFailed();
 }
 
 void GameControl::saveTopUps(const std::vector<PendingTopUp>& cards) {
     SavePoint point(this);
-    if (player) saves_->saveTopUps(*player, cards);
+    if (!player) return;
+    saves_->saveTopUps(*player, cards);
+    topUpsInSet_ = true;
 }
 
 void GameControl::saveAll() {

@@ -88,6 +88,8 @@ private:
     // Depth of the open save points; a failed set is told once the outermost ends.
     int saveDepth_ = 0;
     bool saveFailed_ = false;
+    bool topUpsInSet_ = false;    // the open set holds the top-up record
+    bool topUpsUnsaved_ = false;  // the last set with the record failed: it is newer in memory than on disk
     bool closing_ = false;            // the final saves: no dialog any more
     bool saveFailureShown_ = false;   // the dialog up is the failed save's: no other replaces it
 

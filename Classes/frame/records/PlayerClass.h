@@ -1,9 +1,11 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/Ref.h"
 #include "frame/records/DataObject.h"
+#include "frame/records/PendingTopUp.h"
 #include "frame/records/HeroObject.h"
 #include "frame/records/HeroObjectOpen.h"
 #include "frame/records/ItemObject.h"
@@ -48,6 +50,11 @@ public:
     eng::RefList<QuestObject> quests;
     eng::RefList<RankObject> rankEntries;
     eng::RefList<WorldObject> worlds;  // element 0 is home
+    // The cards of character `topUpsOf` sent without an answer yet, oldest
+    // first, as the game holds them: read from disk by the top-up screen's
+    // first open, then changed here before they are saved.
+    std::vector<PendingTopUp> topUps;
+    std::optional<int> topUpsOf;
 
     // Hand-over to and from a battle.
     int battleTargetId = 0;

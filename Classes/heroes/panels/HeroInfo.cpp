@@ -182,7 +182,6 @@ void HeroInfo::showPoints(bool refreshCounts) {
 void HeroInfo::menuTiemnangCallback(ControlObject* b) {
     if (!hero) return;
     eng::Ptr<HeroInfo> keep(this);
-    if (delegate) delegate->actionDelegate(kSpentCode, 0);
     const float r = eng::random().next01();
     ++b->value3;
     b->label->setText(std::to_string(b->value3));
@@ -209,4 +208,7 @@ void HeroInfo::menuTiemnangCallback(ControlObject* b) {
     }
     updateherodis();
     showPoints(false);
+    // Told once the point is spent: the owner's power bonus and its save then
+    // hold the spent point too, so the files never keep the one without the other.
+    if (delegate) delegate->actionDelegate(kSpentCode, 0);
 }

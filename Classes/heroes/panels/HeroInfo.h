@@ -10,8 +10,8 @@
 
 // The stats and potential-points panel: the hero's type, one row per stat it
 // has, and four potential buttons. A hero has one point per level; each press
-// spends one, reports actionDelegate(31, 0) before anything changes, and
-// raises stats by the kind's rule with one random number per press. All four
+// spends one, raises stats by the kind's rule with one random number per
+// press, and then reports actionDelegate(31, 0). All four
 // buttons are disabled whenever the points spent reach the level.
 //
 // Button fields: `value1` = `value2` = the kind 1..4, `value3` = the points

@@ -2,14 +2,18 @@
 #include <climits>
 #include <cmath>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include <pugixml.hpp>
 
 #include "battle/BattleFixture.h"
 #include "battle/controls/ControlMoveClass.h"
 #include "battle/field/MapClassPlay.h"
 #include "frame/records/FireObject.h"
 #include "frame/records/GameClass.h"
+#include "frame/save/SaveFiles.h"
 #include "frame/widgets/ListApp.h"
 #include "frame/widgets/RuneClass.h"
 
@@ -366,7 +370,7 @@ TEST_F(BattleTest, RecruitGrantsTheFoesHeroSavesAtOnceAndShowsThePopup) {
     b->updateItem(foe.get());
     ASSERT_EQ(player().ownedHeroes.count(), 3);
     EXPECT_EQ(player().ownedHeroes.back()->id, 2);
-    EXPECT_EQ(std::count(saves.begin(), saves.end(), "hero"), 1);
+    EXPECT_EQ(saveSets.back(), RecordingSaves::whole()) << "the character's whole set, as one";
     for (int tag = BattleScene::kPopupMaskTag; tag <= BattleScene::kPopupMenuTag; ++tag)
         EXPECT_TRUE(b->childByTag(tag)) << tag;
     EXPECT_EQ(dynamic_cast<eng::Sprite*>(b->childByTag(BattleScene::kPopupBannerTag))->frameName(), "mvnewone.png");
@@ -389,6 +393,35 @@ TEST_F(BattleTest, RecruitGrantsTheFoesHeroSavesAtOnceAndShowsThePopup) {
     for (int tag = BattleScene::kPopupMaskTag; tag <= BattleScene::kPopupMenuTag; ++tag)
         EXPECT_FALSE(b->childByTag(tag)) << tag;
     EXPECT_TRUE(b->enabled);
+}
+
+// What a kill right after a recruit leaves on disk: the recruit with the drop
+// and the gold won before it, the files agreeing with the game.
+TEST_F(BattleTest, ARecruitIsSavedWithWhatTheBattleWonBeforeIt) {
+    play* b = runningBattle();
+    ASSERT_TRUE(b);
+    control->setSaveFiles(std::make_unique<SaveFiles>());
+    eng::Ptr<MonterObject> foe = MonterObject::create();
+    foe->typeId = 5;
+    random->push({0.5f, 0.13f, 0.5f});  // three owned, 0.5: no recruit; an item drops
+    b->updateItem(foe.get());
+    const int items = player().ownedItems.count();
+    random->push(0.05f);  // joins below 0.1
+    b->updateItem(foe.get());
+    ASSERT_EQ(player().ownedHeroes.count(), 4);
+    const auto rows = [&](const std::string& name) {
+        pugi::xml_document doc;
+        EXPECT_TRUE(doc.load_file((dir + "/" + name).c_str())) << name;
+        const auto all = doc.child("at").children("a");
+        return static_cast<int>(std::distance(all.begin(), all.end()));
+    };
+    EXPECT_EQ(rows(SaveFiles::heroFile(1)), 4);
+    EXPECT_EQ(rows(SaveFiles::itemFile(1)), items) << "the drop before the recruit";
+    pugi::xml_document slots;
+    ASSERT_TRUE(slots.load_file((dir + "/" + SaveFiles::kSlotFile).c_str()));
+    const pugi::xml_node row = slots.child("at").find_child_by_attribute("a", "id", "1");
+    EXPECT_EQ(row.attribute("gold").as_int(), player().currentData->gold);
+    EXPECT_EQ(row.attribute("lv").as_int(), mainHero->lv);
 }
 
 TEST_F(BattleTest, TheNewHeroPopupShowsItsTitleOnScreenClearOfTheBannerAndLeavesAutoTappable) {
@@ -436,6 +469,7 @@ TEST_F(BattleTest, EveryRecruitSavesAndANewPopupReplacesTheOpenOne) {
     EXPECT_EQ(player().ownedHeroes.atInt(2)->id, 5);
     EXPECT_EQ(player().ownedHeroes.atInt(3)->id, 6);
     EXPECT_EQ(std::count(saves.begin(), saves.end(), "hero"), 2);
+    EXPECT_EQ(saveSets.size(), 2u);
     // One popup, showing the last recruit.
     for (int tag = BattleScene::kPopupMaskTag; tag <= BattleScene::kPopupMenuTag; ++tag) {
         int n = 0;

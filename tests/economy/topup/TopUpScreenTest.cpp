@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <climits>
+#include <memory>
 #include <sstream>
 #include <string>
+
+#include <pugixml.hpp>
 
 #include "Constants/Digest.h"
 #include "economy/topup/TopUpFixture.h"
 #include "engine/Sprite.h"
+#include "frame/save/SaveTransaction.h"
 
 namespace {
 
@@ -472,6 +477,63 @@ TEST_F(TopUpTest, ACardIsRecordedUntilTheGatewayAnswersIt) {
     EXPECT_TRUE(s->enabled);
     EXPECT_EQ(s->unanswered().size(), 1u);
     EXPECT_EQ(statusText(), "(!)Chưa gửi: không lưu được thông tin thẻ");
+}
+
+// The real file system whose writes fail, as on a full disk, while `failing` holds.
+class FullDisk : public SaveIo {
+public:
+    bool failing = false;
+    bool write(const std::string& path, const std::string& bytes) override {
+        if (!failing) return SaveIo::write(path, bytes);
+        errno = ENOSPC;
+        return false;
+    }
+};
+
+// The answer's set fails: a kill then finds the card still recorded and no
+// credit; the next set that reaches the disk, whatever it saves, holds the
+// credit and the card's clearing together.
+TEST_F(TopUpTest, ACreditAndItsCardsClearingReachTheDiskTogether) {
+    FullDisk disk;
+    auto files = std::make_unique<SaveFiles>();
+    files->setIo(disk);
+    control->setSaveFiles(std::move(files));
+    character().id = 1;
+    control->saveAll();
+    const auto money = [&] {
+        pugi::xml_document slots;
+        EXPECT_TRUE(slots.load_file((dir + "/" + SaveFiles::kSlotFile).c_str()));
+        return slots.child("at").find_child_by_attribute("a", "id", "1").attribute("money").as_int();
+    };
+    const auto cards = [] { return SaveFiles::readTopUps(1).size(); };
+    ASSERT_EQ(money(), 100);
+
+    FakeGateway& gateway = fakeGateway();
+    configure();
+    opennapthe* s = open();
+    enter("12345", "67890");
+    send();
+    ASSERT_EQ(cards(), 1u);
+    disk.failing = true;
+    gateway.answer(kCharged50k);
+    eng::Stage::get().advanceFrames(1);
+    EXPECT_EQ(character().money, 3100);
+    EXPECT_TRUE(s->unanswered().empty());
+    EXPECT_EQ(money(), 100) << "killed now, the card is recorded and nothing credited";
+    EXPECT_EQ(cards(), 1u);
+
+    disk.failing = false;
+    control->closeDialog();
+    control->saveHero(player().ownedHeroes);  // a save that has nothing to do with the card
+    EXPECT_EQ(money(), 3100);
+    EXPECT_EQ(cards(), 0u);
+
+    // The screen opened again shows no card waiting.
+    control->removeModel(14);
+    eng::Stage::get().advanceFrames(1);
+    s = open();
+    EXPECT_TRUE(s->unanswered().empty());
+    EXPECT_EQ(statusText().find("Thẻ mã"), std::string::npos) << statusText();
 }
 
 }  // namespace

@@ -55,7 +55,7 @@ TEST_F(HeroInfoTest, TheLastPointSpentDisablesEveryButton) {
     random->push(0.0f);
     tap(p->button(3));
     ASSERT_EQ(owner.answers, (std::vector<PanelOwner::Answer>{{31, 0}}));
-    EXPECT_EQ(owner.seen[0].upc3, 1000) << "reported before the point is spent";
+    EXPECT_EQ(owner.seen[0].upc3, 1005) << "reported once the point is spent";
     EXPECT_EQ(h->km3, 1);
     EXPECT_EQ(h->upc3, 1005);
     EXPECT_EQ(textOf(p, HeroInfo::kPointsTag), "t7: 0");

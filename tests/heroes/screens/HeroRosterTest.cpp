@@ -1,4 +1,5 @@
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -562,6 +563,24 @@ TEST_F(HeroRosterTest, TheStatButtonSpendsAPointAndRaisesTheStatWithTheBonus) {
     eng::Stage::get().tap(onPanel(85, 35));
     EXPECT_EQ(main->km1, 1);
     EXPECT_EQ(main->lc, lc) << "no bonus without a point";
+}
+
+// The save of the power bonus is what a kill right after the tap leaves: the
+// hero file holds the spent point with the power it paid for.
+TEST_F(HeroRosterTest, TheSavedHeroHoldsTheSpentPointWithItsBonus) {
+    control->setSaveFiles(std::make_unique<SaveFiles>());
+    herolist* r = openRoster();
+    ASSERT_TRUE(r);
+    wait(1);
+    random->push(0.5f);
+    eng::Stage::get().tap(onPanel(85, 35));  // the first potential button, attack
+    ASSERT_EQ(main->km1, 1);
+    const pugi::xml_document heroes = parse(SaveFiles::heroFile(data().id));
+    const pugi::xml_node row = heroes.child("at").find_child_by_attribute("a", "hoid", "1001");
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row.attribute("km1").as_int(), 1) << "the point is saved spent";
+    EXPECT_EQ(row.attribute("upc3").as_int(), 1003);
+    EXPECT_EQ(row.attribute("lc").as_int(), 305) << "with the bonus it paid for";
 }
 
 TEST_F(HeroRosterTest, TheUpgradeButtonSpendsASoulAndGrantsThePlusOneWithTheBonus) {
