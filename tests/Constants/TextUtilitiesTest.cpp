@@ -5,6 +5,7 @@
 
 #include "Constants/Digest.h"
 #include "Constants/TextSplit.h"
+#include "Constants/XmlText.h"
 
 namespace {
 
@@ -27,6 +28,25 @@ TEST(SplitTest, TheSecondFormAppendsToTheGivenList) {
     std::vector<std::string>& out = split("x|y", '|', list);
     EXPECT_EQ(&out, &list);
     EXPECT_EQ(list, (std::vector<std::string>{"kept", "x", "y"}));
+}
+
+// Tails of text that may come from a damaged file: whole characters, and
+// nothing an XML file cannot hold.
+TEST(PrintableTailTest, KeepsTheLastCharactersWholeAndPrintable) {
+    struct Case { const char* what; std::string text; size_t count; std::string tail; } cases[] = {
+        {"shorter than the count", "ab", 4, "ab"},
+        {"ASCII", "123456", 4, "3456"},
+        {"a three-byte letter", "xxộ12", 4, "xộ12"},
+        {"U+FFFF left out", "12\xef\xbf\xbf" "34", 4, "1234"},
+        {"a control left out", "12\x01" "345", 4, "2345"},
+        {"a cut sequence at the end", "12345\xe1\xbb", 4, "2345"},
+        {"a stray continuation byte", "ab\x80" "cd", 4, "abcd"},
+        {"nothing", "", 4, ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(printableTail(c.text, c.count), c.tail) << c.what;
+        EXPECT_TRUE(xmlPrintable(printableTail(c.text, c.count))) << c.what;
+    }
 }
 
 TEST(Md5Test, MatchesTheReferenceVectors) {

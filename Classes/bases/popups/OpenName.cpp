@@ -1,5 +1,6 @@
 #include "bases/popups/OpenName.h"
 
+#include "Constants/XmlText.h"
 #include "engine/Label.h"
 #include "engine/Stage.h"
 #include "engine/TextBox.h"
@@ -15,49 +16,6 @@ constexpr int kPlaceholderText = 125;
 constexpr int kRefusedText = 126;
 constexpr eng::Rgb kErrorColour{255, 160, 150};
 constexpr eng::Rgb kTextColour{0, 0, 0};
-
-// Length in bytes of the UTF-8 sequence at s[i], 0 when it is malformed (a
-// stray continuation byte, a cut sequence, an overlong form, a surrogate or a
-// code point past U+10FFFF); `cp` receives the code point.
-size_t sequenceAt(std::string_view s, size_t i, char32_t& cp) {
-    const auto b = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
-    const unsigned char lead = b(i);
-    size_t n;
-    char32_t min;
-    if (lead < 0x80) {
-        cp = lead;
-        return 1;
-    } else if ((lead & 0xE0) == 0xC0) {
-        n = 2, min = 0x80, cp = lead & 0x1F;
-    } else if ((lead & 0xF0) == 0xE0) {
-        n = 3, min = 0x800, cp = lead & 0x0F;
-    } else if ((lead & 0xF8) == 0xF0) {
-        n = 4, min = 0x10000, cp = lead & 0x07;
-    } else {
-        return 0;
-    }
-    if (i + n > s.size()) return 0;
-    for (size_t k = 1; k < n; ++k) {
-        if ((b(i + k) & 0xC0) != 0x80) return 0;
-        cp = (cp << 6) | (b(i + k) & 0x3F);
-    }
-    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
-    return n;
-}
-
-// Valid UTF-8 holding no control character (C0, DEL or C1) and neither
-// U+FFFE nor U+FFFF, which no XML 1.0 document may hold: what the save file of
-// all slots can always hold and read back.
-bool printableUtf8(std::string_view s) {
-    for (size_t i = 0; i < s.size();) {
-        char32_t cp = 0;
-        size_t n = sequenceAt(s, i, cp);
-        if (n == 0) return false;
-        if (cp < 0x20 || (cp >= 0x7F && cp <= 0x9F) || cp == 0xFFFE || cp == 0xFFFF) return false;
-        i += n;
-    }
-    return true;
-}
 }  // namespace
 
 eng::Ptr<OpenName> OpenName::create() { return eng::createNode<OpenName>(); }
@@ -104,7 +62,7 @@ void OpenName::openList() {
     box->setFontName("arial");
     box->setFontColor(kTextColour);
     box->setPlaceholder(text(kPlaceholderText));
-    box->setMaxBytes(kMaxBytes);  // no longer name can be accepted, so none can be typed
+    box->setMaxBytes(kBoxBytes);
     if (player && player->currentData) box->setText(player->currentData->name);
     parts.panel->addChild(box, 300, kEditBoxTag);
 
@@ -126,7 +84,7 @@ void OpenName::setEnable(bool on) {
 
 bool OpenName::nameAllowed(std::string_view name, const std::vector<std::string>& taken) {
     if (name.size() < static_cast<size_t>(kMinBytes) || name.size() > static_cast<size_t>(kMaxBytes)) return false;
-    if (!printableUtf8(name)) return false;
+    if (!xmlPrintable(name)) return false;
     for (const std::string& other : taken)
         if (name == other) return false;
     return true;

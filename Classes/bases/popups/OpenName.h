@@ -14,7 +14,8 @@ namespace eng { class TextBox; }
 // The name popup: a text box with the character's name, a confirm button, a
 // shortcut to the card top-up and a close item. A name is taken when it is 4
 // to 8 bytes of valid, printable UTF-8 that an XML file can hold and no
-// opponent carries it; the box takes no more than 8 bytes. Answers the
+// opponent carries it; a longer name is refused, not cut. The box stops only
+// a pathological paste, at kBoxBytes (whole characters). Answers the
 // owner (334, 1) once the name is stored in the character, (334, 0) when closed
 // and (200, 1) for the top-up; the owner removes it (tag 334) and saves.
 class OpenName : public eng::Sprite {
@@ -26,6 +27,7 @@ public:
     static constexpr int kErrorTag = 72;
     static constexpr int kMinBytes = 4;
     static constexpr int kMaxBytes = 8;
+    static constexpr int kBoxBytes = 64;
 
     static eng::Ptr<OpenName> create();
     bool init() override;

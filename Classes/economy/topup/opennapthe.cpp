@@ -1,4 +1,3 @@
-#include "Constants/Saturate.h"
 #include "economy/topup/opennapthe.h"
 
 #include <algorithm>
@@ -7,6 +6,8 @@
 #include <ctime>
 #include <set>
 
+#include "Constants/Saturate.h"
+#include "Constants/XmlText.h"
 #include "engine/Action.h"
 #include "engine/Armature.h"
 #include "engine/Sprite.h"
@@ -310,14 +311,16 @@ void opennapthe::menuNap1Callback(eng::Node*) {
     if (delegate) delegate->openSound(kClick);
     const bool english = player && player->language == kEnglish;
     if (failures_ > kLockAfter) return setStatus(text(kTextLocked), kRed);
+    // The box already drops controls; what an XML file still cannot hold
+    // (U+FFFE, U+FFFF) is refused with the length's line, as a name is.
     const std::string pin = pinBox_ ? pinBox_->text() : "";
-    if (pin.size() < kShortest || pin.size() > kLongest) {
+    if (pin.size() < kShortest || pin.size() > kLongest || !xmlPrintable(pin)) {
         setStatus(text(kTextPinLength), kRed);
         if (pinBox_) pinBox_->setText("");
         return;
     }
     const std::string serial = serialBox_ ? serialBox_->text() : "";
-    if (serial.size() < kShortest || serial.size() > kLongest) {
+    if (serial.size() < kShortest || serial.size() > kLongest || !xmlPrintable(serial)) {
         setStatus(text(kTextSerialLength), kRed);
         if (serialBox_) serialBox_->setText("");
         return;

@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <string>
 
+#include "Constants/XmlText.h"
+
 // A card sent to the payment gateway whose answer has not come back: what the
 // player needs to claim it with the operator. It never holds the PIN or the
 // whole serial.
@@ -14,8 +16,7 @@ struct PendingTopUp {
     uint32_t sentAt = 0;     // Unix seconds
     std::string serialTail;  // the serial's last characters, at most kSerialTail
 
-    // The last kSerialTail characters of a serial.
-    static std::string tailOf(const std::string& serial) {
-        return serial.size() <= kSerialTail ? serial : serial.substr(serial.size() - kSerialTail);
-    }
+    // The last kSerialTail characters of a serial, whole, without what an
+    // XML file cannot hold.
+    static std::string tailOf(const std::string& serial) { return printableTail(serial, kSerialTail); }
 };

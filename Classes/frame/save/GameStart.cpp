@@ -334,8 +334,12 @@ GameStart::Result GameStart::start(PlayerClass& player, GameplayDelegate& contro
                           {worlds, worldName, SaveFiles::kRoot, false}};
     bool fresh = character->name.size() <= kNamelessBytes;
     for (const Part& p : parts) fresh = fresh && p.file.state == SaveDocument::State::Missing;
+    // A lost bag alone costs the bag, not the character: its heroes are read
+    // and a starting bag is made.
+    const bool lostBag = !fresh && items.state == SaveDocument::State::Missing;
     for (const Part& p : parts) {
         if (fresh) break;
+        if (lostBag && &p.file == &items) continue;
         pugi::xml_node root = p.file.root(p.root);
         const bool whole = p.mayBeEmpty ? !root.empty() : !root.child(SaveFiles::kRow).empty();
         if (p.file.state == SaveDocument::State::Missing || !whole) {
@@ -345,7 +349,7 @@ GameStart::Result GameStart::start(PlayerClass& player, GameplayDelegate& contro
         }
     }
     const bool newHeroes = fresh;
-    const bool newItems = fresh;
+    const bool newItems = fresh || lostBag;
     const int ordinary = control.getCountHero();
     HeroObjectOpen* ownHero = id > 0 && id <= INT_MAX - ordinary ? Catalogue::hero(player, ordinary + id) : nullptr;
     HeroObjectOpen* firstHero = Catalogue::hero(player, id);
@@ -377,6 +381,7 @@ GameStart::Result GameStart::start(PlayerClass& player, GameplayDelegate& contro
     }
 
     if (newItems) {
+        if (lostBag) eng::logf("start: %s of character %d is missing; a starting bag is made", itemName.c_str(), id);
         for (const BagEntry& b : kStartingBag) {
             eng::Ptr<ItemObject> item = control.getItem(Catalogue::item(player, b.position + 1));
             if (!item) continue;

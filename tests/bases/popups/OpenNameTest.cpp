@@ -113,33 +113,43 @@ TEST_F(NamePopupTest, RefusedNameEmptiesTheBoxShowsTheErrorAndTheButtonsWorkAgai
     EXPECT_FALSE(p->enabled) << "the owner removes it";
 }
 
-// The box takes no more than the longest name accepted, whole characters
-// only, whatever is typed or pasted; a name XML cannot hold is refused with
-// the usual message.
-TEST_F(NamePopupTest, TheBoxTakesAtMostEightBytesAndRefusesWhatXmlCannotHold) {
+// The box stops only a pathological paste, far above the rule, on whole
+// characters; a name the rule refuses (too long, or what XML cannot hold) is
+// refused with the usual message, never cut and taken.
+TEST_F(NamePopupTest, TheBoxStopsPathologicalPastesAndTheRuleRefusesWhatItMayNotTake) {
     OpenName* p = open("");
     tapAt(p->editBox(), {20, 20});
     ASSERT_TRUE(p->editBox()->focused());
-    struct Case { const char* what; std::string typed, kept; } cases[] = {
-        {"a 10,000-letter paste", std::string(10000, 'x'), "xxxxxxxx"},
-        {"two-byte letters: four fit", "ĐăĐăĐ", "ĐăĐă"},
-        {"a three-byte letter that would straddle the limit", "abcdefgệ", "abcdefg"},
+    struct Paste { const char* what; std::string typed, kept; } pastes[] = {
+        {"a 10,000-letter paste", std::string(10000, 'x'), std::string(OpenName::kBoxBytes, 'x')},
+        {"a three-byte letter that would straddle the limit", std::string(62, 'a') + "ệ", std::string(62, 'a')},
     };
-    for (const Case& c : cases) {
+    for (const Paste& c : pastes) {
         p->editBox()->setText("");
         eng::TextBox::typeIntoFocused(c.typed);
         EXPECT_EQ(p->editBox()->text(), c.kept) << c.what;
     }
-    eng::TextBox::typeIntoFocused("y");  // one more byte fits after the 7
-    EXPECT_EQ(p->editBox()->text(), "abcdefgy");
-    eng::TextBox::typeIntoFocused("z");
-    EXPECT_EQ(p->editBox()->text(), "abcdefgy") << "full";
 
-    p->editBox()->setText("ab\xef\xbf\xbf");  // U+FFFF
+    struct Name { const char* what; std::string typed; } refused[] = {
+        {"nine bytes", "abcdefghi"},
+        {"a Vietnamese name of 13 bytes", "Mộc Anh Tú"},
+        {"U+FFFF", "ab\xef\xbf\xbf"},
+        {"the whole paste", std::string(10000, 'x')},
+    };
+    for (const Name& c : refused) {
+        p->editBox()->setText("");
+        eng::TextBox::typeIntoFocused(c.typed);
+        tap(p->confirmItem);
+        EXPECT_TRUE(naming.answers.empty()) << c.what;
+        EXPECT_EQ(p->editBox()->text(), "") << c.what;
+        EXPECT_EQ(errorLine(p), "t126") << c.what;
+        EXPECT_EQ(data().name, "") << c.what;
+        tapAt(p->editBox(), {20, 20});
+    }
+    eng::TextBox::typeIntoFocused("Mộc An");  // 8 bytes
     tap(p->confirmItem);
-    EXPECT_TRUE(naming.answers.empty());
-    EXPECT_EQ(errorLine(p), "t126");
-    EXPECT_EQ(data().name, "");
+    EXPECT_EQ(naming.answers, (Answers{{334, 1}}));
+    EXPECT_EQ(data().name, "Mộc An");
 }
 
 TEST_F(NamePopupTest, TopUpAnswersAtOnceAndCloseAnswersAfterSinking) {

@@ -532,6 +532,7 @@ TEST_F(WholeFight, OnAutoThreeWavesAreClearedAndTheCampaignMovesOn) {
     EXPECT_TRUE(player().enemyTeam.empty());
     EXPECT_GT(mainHero->exp + mainHero->lv, 3);  // the character's kills earned
 
+    saves.clear();  // a recruit of the fight saved the whole set
     wait(play::kEndDelay);
     over* r = result();
     ASSERT_TRUE(r);

@@ -94,6 +94,9 @@ TEST_F(TopUpTest, ASendIsRefusedForBadLengthsWithoutConfigurationAndAfterSixFail
         {"PIN of 81 bytes", std::string(81, '1'), "123456", "t134", false, true},
         {"serial of 81 bytes", "12345", std::string(81, '2'), "t135", true, false},
         {"serial of 4 bytes", "12345", "abcd", "t135", true, false},
+        // What an XML file cannot hold is refused as a name is.
+        {"PIN with U+FFFE", "12345\xef\xbf\xbe", "123456", "t134", false, true},
+        {"serial with U+FFFF", "12345", "SER12\xef\xbf\xbf", "t135", true, false},
         // Lengths count bytes: two letters of three bytes each pass.
         {"no configuration", "12345", "ạạ", "(!)Chưa thiết lập nạp thẻ", true, true},
     };
@@ -489,6 +492,31 @@ public:
         return false;
     }
 };
+
+// The record keeps the serial's last four characters whole; the file it is
+// written to is always well-formed XML and reads back the same tail.
+TEST_F(TopUpTest, TheRecordedSerialTailKeepsWholeCharacters) {
+    FakeGateway& gateway = fakeGateway();
+    configure();
+    opennapthe* s = open();
+    struct Case { const char* what; std::string serial, tail; } cases[] = {
+        {"ASCII", "SERIAL99887766", "7766"},
+        {"a three-byte letter in the last four bytes", "SERIALộ12", "Lộ12"},
+        {"letters only", "ĐăĐăĐộ", "ĐăĐộ"},
+    };
+    for (const Case& c : cases) {
+        enter("12345", c.serial);
+        send();
+        ASSERT_FALSE(s->unanswered().empty()) << c.what;
+        gateway.fail(eng::HttpResponse::Result::TimedOut);
+        eng::Stage::get().advanceFrames(1);
+        pugi::xml_document doc;
+        EXPECT_TRUE(doc.load_file((dir + "/" + SaveFiles::topUpFile(0)).c_str())) << c.what;
+        const std::vector<PendingTopUp> read = SaveFiles::readTopUps(0);
+        ASSERT_FALSE(read.empty()) << c.what;
+        EXPECT_EQ(read.back().serialTail, c.tail) << c.what;
+    }
+}
 
 // The answer's set fails: a kill then finds the card still recorded and no
 // credit; the next set that reaches the disk, whatever it saves, holds the

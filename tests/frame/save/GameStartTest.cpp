@@ -152,7 +152,8 @@ TEST_F(GameStartTest, ASecondStartReadsBackWhatWasSaved) {
 
 // A started character whose file is lost or has lost its rows is refused and
 // keeps every file: it never gets the starting set again over its progress
-// (the main hero's experience written back as 0, two starting heroes).
+// (the main hero's experience written back as 0, two starting heroes). Only
+// a lost item file is made good, with a starting bag beside the heroes read.
 TEST_F(GameStartTest, AStartedCharacterMissingAFileIsRefusedAndKeepsItsFiles) {
     ASSERT_EQ(startSlot(1), GameStart::Result::Started);
     player().ownedHeroes.front()->exp = 77;
@@ -180,6 +181,20 @@ TEST_F(GameStartTest, AStartedCharacterMissingAFileIsRefusedAndKeepsItsFiles) {
             if (bag && std::string(damage) != "missing") {
                 EXPECT_EQ(r, GameStart::Result::Started);
                 EXPECT_TRUE(player().ownedItems.empty());
+                player().gameLoaded = false;
+                continue;
+            }
+            if (bag) {
+                ASSERT_EQ(r, GameStart::Result::Started);
+                EXPECT_EQ(player().ownedHeroes.front()->exp, 77) << "the heroes are read";
+                EXPECT_EQ(player().ownedHeroes.count(), 2);
+                EXPECT_EQ(player().ownedItems.count(), 13) << "the starting bag";
+                EXPECT_EQ(rowCount(parse(f), "at"), 13) << "and it is saved";
+                EXPECT_EQ(player().currentData->name, "Alpha");
+                int lines = 0;
+                for (const std::string& line : eng::logger().lines())
+                    lines += line.find("a starting bag is made") != std::string::npos;
+                EXPECT_EQ(lines, 1);
                 player().gameLoaded = false;
                 continue;
             }
