@@ -301,7 +301,7 @@ TEST_F(StartupTest, RefusedStartSaysWhyAndLeavesTheSlotScreenUsable) {
     const std::vector<Case> cases = {
         {"unparsable hero file", 1, with({{heroes, "<at><a id=\"1\" hoid="}}, ""), en},
         {"hero file without rows", 2, with({{heroes, "<at />"}}, ""), vi},
-        {"missing item file", 1, with({{heroes, rows}}, SaveFiles::itemFile(1)), en},
+        {"missing quest file", 1, with({{heroes, rows}}, SaveFiles::questFile(1)), en},
         {"missing level file", 1, with({{heroes, rows}}, SaveFiles::levelFile(1)), en},
         {"named slot without files", 1, {}, en},
     };
