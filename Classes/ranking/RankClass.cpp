@@ -11,6 +11,7 @@
 #include "frame/records/Catalogue.h"
 #include "frame/records/PlayerClass.h"
 #include "frame/control/RankDelegate.h"
+#include "frame/save/RecordTables.h"
 #include "frame/save/ValueRanges.h"
 #include "frame/save/SaveDocument.h"
 
@@ -335,22 +336,8 @@ void RankClass::grow(pugi::xml_node row) {
 void RankClass::readEntry(pugi::xml_node row) {
     eng::Ptr<RankObject> e = RankObject::create();
     if (!e) return;
-    e->id = whole(row, "id");
+    records::read(row, *e, records::kRankRow);
     e->setName(row.attribute("name").as_string());
-    e->type = whole(row, "type");
-    e->lc = whole(row, "lc");
-    e->lv = whole(row, "lv");
-    e->exp = whole(row, "exp");
-    e->vip = whole(row, "vip");
-    e->hoathan = whole(row, "hoathan");
-    for (size_t k = 0; k < 6; ++k) {
-        e.get()->*kItemFields[k] = whole(row, kItemKeys[k]);
-        e.get()->*kPlusFields[k] = whole(row, kPlusKeys[k]);
-    }
-    for (size_t k = 0; k < 5; ++k) {
-        e.get()->*kHeroFields[k] = whole(row, kHeroKeys[k]);
-        e.get()->*kCellFields[k] = whole(row, kCellKeys[k]);
-    }
     valueranges::clamp(*e);
     player_->rankEntries.push(e.get());
 }

@@ -9,7 +9,7 @@
 #include "frame/control/GameplayDelegate.h"
 #include "frame/records/PlayerClass.h"
 #include "frame/save/SaveDocument.h"
-#include "frame/save/RowKeys.h"
+#include "frame/save/RecordTables.h"
 #include "frame/save/SaveFiles.h"
 #include "frame/save/ValueRanges.h"
 
@@ -28,39 +28,17 @@ constexpr int kHeroStats[5][8] = {
     {10, 40, 500, 20, 50, 50, 40, 30},
 };
 
-// The numbers of a catalogue row; names, and what follows from the numbers,
-// are the reader's.
-const IntKey<HeroObjectOpen> kHeroKeys[] = {
-    {"id", &HeroObjectOpen::id},       {"lc", &HeroObjectOpen::lc},           {"type", &HeroObjectOpen::type},
-    {"star", &HeroObjectOpen::star},   {"price", &HeroObjectOpen::price},     {"priceom", &HeroObjectOpen::priceom},
-    {"priceog", &HeroObjectOpen::priceog},
-};
-const IntKey<ItemObjectOpen> kItemKeys[] = {
-    {"id", &ItemObjectOpen::id},       {"lc", &ItemObjectOpen::lc},           {"bonus", &ItemObjectOpen::bonus},
-    {"type", &ItemObjectOpen::type},   {"star", &ItemObjectOpen::star},       {"priceom", &ItemObjectOpen::priceom},
-    {"priceog", &ItemObjectOpen::priceog}, {"price", &ItemObjectOpen::price}, {"upc1", &ItemObjectOpen::upc1},
-    {"upc2", &ItemObjectOpen::upc2},   {"upc3", &ItemObjectOpen::upc3},       {"upc4", &ItemObjectOpen::upc4},
-    {"upc5", &ItemObjectOpen::upc5},   {"upc6", &ItemObjectOpen::upc6},       {"upc7", &ItemObjectOpen::upc7},
-    {"upc8", &ItemObjectOpen::upc8},
-};
-const IntKey<SkillObject> kSkillKeys[] = {
-    {"id", &SkillObject::id},          {"type", &SkillObject::type},          {"typedes", &SkillObject::typedes},
-    {"money", &SkillObject::money},    {"gold", &SkillObject::gold},          {"upc1", &SkillObject::upc1},
-    {"upc2", &SkillObject::upc2},      {"upc3", &SkillObject::upc3},          {"upc4", &SkillObject::upc4},
-    {"mana", &SkillObject::mana},      {"timer", &SkillObject::timer},
-};
-
 // Empties `list` and reads the shipped catalogue `file` into it, an entry a
-// row: the numbers by `keys`, then `finish` with the entry and its row.
-template <class R, std::size_t N, class Finish>
-void readCatalogue(const char* file, eng::RefList<R>& list, const IntKey<R> (&keys)[N], Finish finish) {
+// row: the numbers by `fields`, then `finish` with the entry and its row.
+template <class R, class Finish>
+void readCatalogue(const char* file, eng::RefList<R>& list, records::Table<R> fields, Finish finish) {
     list.clear();
     SaveDocument doc;
     doc.loadShipped(file);
     for (pugi::xml_node row : doc.root(SaveFiles::kRoot).children(SaveFiles::kRow)) {
         eng::Ptr<R> e = R::create();
         if (!e) continue;
-        readInts(row, *e, keys);
+        records::read(row, *e, fields);
         finish(*e, row);
         list.push(e);
     }
@@ -255,7 +233,8 @@ void GameStart::deriveItem(ItemObjectOpen& e) {
 
 void GameStart::readHeroCatalogue(PlayerClass& player) {
     const char* name = SaveFiles::nameKey(player.language);
-    readCatalogue(kHeroCatalogue, player.heroCatalogue, kHeroKeys, [name](HeroObjectOpen& e, pugi::xml_node row) {
+    readCatalogue(kHeroCatalogue, player.heroCatalogue, records::kHeroEntry,
+                  [name](HeroObjectOpen& e, pugi::xml_node row) {
         e.setName(row.attribute(name).as_string());
         e.setAname(row.attribute("aname").as_string());
         valueranges::clamp(e);
@@ -265,7 +244,8 @@ void GameStart::readHeroCatalogue(PlayerClass& player) {
 
 void GameStart::readItemCatalogue(PlayerClass& player) {
     const char* name = SaveFiles::nameKey(player.language);
-    readCatalogue(kItemCatalogue, player.itemCatalogue, kItemKeys, [name](ItemObjectOpen& e, pugi::xml_node row) {
+    readCatalogue(kItemCatalogue, player.itemCatalogue, records::kItemEntry,
+                  [name](ItemObjectOpen& e, pugi::xml_node row) {
         e.setName(row.attribute(name).as_string());
         valueranges::clamp(e);
         deriveItem(e);
@@ -276,7 +256,8 @@ void GameStart::readItemCatalogue(PlayerClass& player) {
 void GameStart::readSkillCatalogue(PlayerClass& player) {
     const char* name = SaveFiles::nameKey(player.language);
     const char* des = SaveFiles::desKey(player.language);
-    readCatalogue(kSkillCatalogue, player.skillCatalogue, kSkillKeys, [name, des](SkillObject& e, pugi::xml_node row) {
+    readCatalogue(kSkillCatalogue, player.skillCatalogue, records::kSkillEntry,
+                  [name, des](SkillObject& e, pugi::xml_node row) {
         e.setName(row.attribute(name).as_string());
         e.setDes(row.attribute(des).as_string());
         valueranges::clamp(e);

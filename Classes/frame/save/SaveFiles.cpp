@@ -8,104 +8,10 @@
 
 #include "engine/Stage.h"
 #include "frame/records/PlayerClass.h"
-#include "frame/save/RowKeys.h"
+#include "frame/save/RecordTables.h"
 #include "frame/save/ValueRanges.h"
 
 namespace {
-
-// Save slot: every attribute but `id`, `name` and `isgiftnap`, which are
-// handled on their own.
-const IntKey<DataObject> kSlotInts[] = {
-    {"hoa", &DataObject::hoa},       {"map", &DataObject::map},       {"__x", &DataObject::__x},
-    {"__y", &DataObject::__y},       {"lc", &DataObject::lc},         {"lv", &DataObject::lv},
-    {"exp", &DataObject::exp},       {"lvplay", &DataObject::lvplay}, {"money", &DataObject::money},
-    {"gold", &DataObject::gold},     {"win", &DataObject::win},       {"lost", &DataObject::lost},
-    {"upc1", &DataObject::upc1},     {"upc2", &DataObject::upc2},     {"upc3", &DataObject::upc3},
-    {"upc4", &DataObject::upc4},     {"upc5", &DataObject::upc5},     {"upc6", &DataObject::upc6},
-    {"upc7", &DataObject::upc7},     {"upc8", &DataObject::upc8},     {"it1", &DataObject::it1},
-    {"it2", &DataObject::it2},       {"it3", &DataObject::it3},       {"it4", &DataObject::it4},
-    {"it5", &DataObject::it5},       {"it6", &DataObject::it6},       {"km1", &DataObject::km1},
-    {"km2", &DataObject::km2},       {"km3", &DataObject::km3},       {"km4", &DataObject::km4},
-    {"skc1", &DataObject::skc1},     {"skc2", &DataObject::skc2},     {"skc3", &DataObject::skc3},
-    {"skc4", &DataObject::skc4},     {"vip", &DataObject::vip},       {"vip1", &DataObject::vip1},
-    {"vip2", &DataObject::vip2},     {"vip3", &DataObject::vip3},     {"vip4", &DataObject::vip4},
-    {"countnapvl", &DataObject::countnapvl},
-};
-const UintKey<DataObject> kSlotUints[] = {
-    {"timesummond1", &DataObject::timesummond1},
-    {"timesummond2", &DataObject::timesummond2},
-    {"timephoban", &DataObject::timephoban},
-    {"timerank", &DataObject::timerank},
-};
-
-// Owned hero, in the order the file is written; `count` is read only.
-const IntKey<HeroObject> kHeroInts[] = {
-    {"id", &HeroObject::id},         {"lc", &HeroObject::lc},         {"lv", &HeroObject::lv},
-    {"exp", &HeroObject::exp},       {"status", &HeroObject::status}, {"hontuong", &HeroObject::hontuong},
-    {"addition", &HeroObject::addition}, {"hoid", &HeroObject::hoid}, {"upc1", &HeroObject::upc1},
-    {"upc2", &HeroObject::upc2},     {"upc3", &HeroObject::upc3},     {"upc4", &HeroObject::upc4},
-    {"upc5", &HeroObject::upc5},     {"upc6", &HeroObject::upc6},     {"upc7", &HeroObject::upc7},
-    {"upc8", &HeroObject::upc8},     {"km1", &HeroObject::km1},       {"km2", &HeroObject::km2},
-    {"km3", &HeroObject::km3},       {"km4", &HeroObject::km4},       {"skc1", &HeroObject::skc1},
-    {"skc2", &HeroObject::skc2},     {"skc3", &HeroObject::skc3},     {"skc4", &HeroObject::skc4},
-};
-const UintKey<HeroObject> kHeroUints[] = {
-    {"timerice", &HeroObject::timerice},
-    {"timewater", &HeroObject::timewater},
-};
-
-// Owned item, in the order the file is written.
-const IntKey<ItemObject> kItemInts[] = {
-    {"id", &ItemObject::id},         {"lc", &ItemObject::lc},       {"count", &ItemObject::count},
-    {"lv", &ItemObject::lv},         {"addition", &ItemObject::addition}, {"itid", &ItemObject::itid},
-    {"hoid", &ItemObject::hoid},     {"indexbag", &ItemObject::indexbag}, {"upc1", &ItemObject::upc1},
-    {"upc2", &ItemObject::upc2},     {"upc3", &ItemObject::upc3},   {"upc4", &ItemObject::upc4},
-    {"upc5", &ItemObject::upc5},     {"upc6", &ItemObject::upc6},   {"upc7", &ItemObject::upc7},
-    {"upc8", &ItemObject::upc8},
-};
-
-// Levels: read only, then the written ones.
-const IntKey<LevelObject> kLevelReadInts[] = {
-    {"id", &LevelObject::id},   {"lvr", &LevelObject::lvr}, {"it1", &LevelObject::it1}, {"it2", &LevelObject::it2},
-    {"it3", &LevelObject::it3}, {"it4", &LevelObject::it4}, {"it5", &LevelObject::it5},
-};
-const IntKey<LevelObject> kLevelInts[] = {
-    {"mid", &LevelObject::mid},
-    {"midg", &LevelObject::midg},
-    {"xgift", &LevelObject::xgift},
-    {"ygift", &LevelObject::ygift},
-};
-
-const IntKey<QuestObject> kQuestReadInts[] = {
-    {"id", &QuestObject::id},   {"it1", &QuestObject::it1},   {"it2", &QuestObject::it2},
-    {"it3", &QuestObject::it3}, {"gold", &QuestObject::gold}, {"itc1", &QuestObject::itc1},
-    {"itc2", &QuestObject::itc2}, {"itc3", &QuestObject::itc3},
-};
-
-const IntKey<WorldObject> kWorldReadInts[] = {
-    {"id", &WorldObject::id},
-    {"lvr", &WorldObject::lvr},
-    {"type", &WorldObject::type},
-    {"__x", &WorldObject::__x},
-    {"__y", &WorldObject::__y},
-};
-
-template <class R, std::size_t N>
-void updateInts(pugi::xml_node row, const R& r, const IntKey<R> (&keys)[N]) {
-    for (const auto& k : keys) SaveDocument::update(row, k.key, r.*(k.field));
-}
-template <class R, std::size_t N>
-void updateUints(pugi::xml_node row, const R& r, const UintKey<R> (&keys)[N]) {
-    for (const auto& k : keys) SaveDocument::update(row, k.key, r.*(k.field));
-}
-template <class R, std::size_t N>
-void appendInts(pugi::xml_node row, const R& r, const IntKey<R> (&keys)[N]) {
-    for (const auto& k : keys) row.append_attribute(k.key).set_value(r.*(k.field));
-}
-template <class R, std::size_t N>
-void appendUints(pugi::xml_node row, const R& r, const UintKey<R> (&keys)[N]) {
-    for (const auto& k : keys) row.append_attribute(k.key).set_value(static_cast<unsigned int>(r.*(k.field)));
-}
 
 // One line for a file that held numbers out of their range.
 void noteClamped(const std::string& path, int changed) {
@@ -241,10 +147,8 @@ void SaveFiles::saveData(PlayerClass& player, const eng::RefList<DataObject>&) {
     if (!openForUpdate(file, kSlotFile, kSlotTemplate)) return skipped();
     for (pugi::xml_node row : file.root(kRoot).children(kRow)) {
         if (row.attribute("id").as_int() != d->id) continue;
-        updateInts(row, *d, kSlotInts);
+        records::update(row, *d, records::kSlotRow);
         SaveDocument::update(row, "name", d->name);
-        SaveDocument::update(row, "isgiftnap", d->isgiftnap);
-        updateUints(row, *d, kSlotUints);
         break;
     }
     write(kSlotFile, file);
@@ -254,10 +158,8 @@ void SaveFiles::saveHero(PlayerClass& player, const eng::RefList<HeroObject>& he
     if (!player.currentData) return;
     const std::string name = heroFile(player.currentData->id);
     SaveDocument file;
-    const bool ok = rewrite(file, name, heroes, [](pugi::xml_node row, const HeroObject& h) {
-        appendInts(row, h, kHeroInts);
-        appendUints(row, h, kHeroUints);
-    });
+    const bool ok = rewrite(file, name, heroes,
+                            [](pugi::xml_node row, const HeroObject& h) { records::append(row, h, records::kHeroRow); });
     ok ? write(name, file) : skipped();
 }
 
@@ -266,7 +168,8 @@ void SaveFiles::saveItem(PlayerClass& player, const eng::RefList<ItemObject>& it
     const std::string name = itemFile(player.currentData->id);
     SaveDocument file;
     const bool ok =
-        rewrite(file, name, items, [](pugi::xml_node row, const ItemObject& it) { appendInts(row, it, kItemInts); });
+        rewrite(file, name, items,
+                [](pugi::xml_node row, const ItemObject& it) { records::append(row, it, records::kItemRow); });
     ok ? write(name, file) : skipped();
 }
 
@@ -276,8 +179,7 @@ void SaveFiles::saveLevel(PlayerClass& player, const eng::RefList<LevelObject>& 
     SaveDocument file;
     const bool ok = updateByPosition(file, name, kLevelTemplate, kLevelRoot, 1, levels,
                                      [](pugi::xml_node row, const LevelObject& l) {
-                                         updateInts(row, l, kLevelInts);
-                                         SaveDocument::update(row, "timegift", l.timegift);
+                                         records::update(row, l, records::kLevelRow);
                                      });
     ok ? write(name, file) : skipped();
 }
@@ -288,8 +190,7 @@ void SaveFiles::saveQuest(PlayerClass& player, const eng::RefList<QuestObject>& 
     SaveDocument file;
     const bool ok = updateByPosition(file, name, kQuestTemplate, kRoot, 1, quests,
                                      [](pugi::xml_node row, const QuestObject& q) {
-                                         SaveDocument::update(row, "isok", q.isok);
-                                         SaveDocument::update(row, "isget", q.isget);
+                                         records::update(row, q, records::kQuestRow);
                                      });
     ok ? write(name, file) : skipped();
 }
@@ -300,8 +201,7 @@ void SaveFiles::saveWorld(PlayerClass& player, const eng::RefList<WorldObject>& 
     SaveDocument file;
     const bool ok = updateByPosition(file, name, kWorldTemplate, kRoot, 0, worlds,
                                      [](pugi::xml_node row, const WorldObject& w) {
-                                         SaveDocument::update(row, "timetype", w.timetype);
-                                         SaveDocument::update(row, "type", w.type);
+                                         records::update(row, w, records::kWorldRow);
                                      });
     ok ? write(name, file) : skipped();
 }
@@ -331,11 +231,8 @@ SaveDocument::State SaveFiles::readSlots(PlayerClass& player) {
     for (pugi::xml_node row : file.root(kRoot).children(kRow)) {
         eng::Ptr<DataObject> d = DataObject::create();
         if (!d) continue;
-        d->id = row.attribute("id").as_int();
-        readInts(row, *d, kSlotInts);
+        records::read(row, *d, records::kSlotRow);
         d->setName(row.attribute("name").as_string());
-        d->isgiftnap = row.attribute("isgiftnap").as_bool();
-        readUints(row, *d, kSlotUints);
         changed += valueranges::clamp(*d);
         d->setRole(d->id == 1 ? "role_046" : d->id == 2 ? "role_062" : "role_049");
         topUps += d->countnapvl;
@@ -351,9 +248,7 @@ void SaveFiles::readHeroes(const SaveDocument& file, PlayerClass& player) {
     for (pugi::xml_node row : file.root(kRoot).children(kRow)) {
         eng::Ptr<HeroObject> h = HeroObject::create();
         if (!h) continue;
-        readInts(row, *h, kHeroInts);
-        readUints(row, *h, kHeroUints);
-        h->count = row.attribute("count").as_int();
+        records::read(row, *h, records::kHeroRow);
         changed += valueranges::clamp(*h);
         player.ownedHeroes.push(h);
     }
@@ -366,7 +261,7 @@ void SaveFiles::readItems(const SaveDocument& file, PlayerClass& player) {
     for (pugi::xml_node row : file.root(kRoot).children(kRow)) {
         eng::Ptr<ItemObject> it = ItemObject::create();
         if (!it) continue;
-        readInts(row, *it, kItemInts);
+        records::read(row, *it, records::kItemRow);
         changed += valueranges::clamp(*it);
         player.ownedItems.push(it);
     }
@@ -379,9 +274,7 @@ void SaveFiles::readLevels(const SaveDocument& file, PlayerClass& player) {
     for (pugi::xml_node row : file.root(kLevelRoot).children(kRow)) {
         eng::Ptr<LevelObject> l = LevelObject::create();
         if (!l) continue;
-        readInts(row, *l, kLevelReadInts);
-        readInts(row, *l, kLevelInts);
-        l->timegift = row.attribute("timegift").as_uint();
+        records::read(row, *l, records::kLevelRow);
         changed += valueranges::clamp(*l);
         l->setName(row.attribute(key).as_string());
         player.levels.push(l);
@@ -395,9 +288,7 @@ void SaveFiles::readQuests(const SaveDocument& file, PlayerClass& player) {
     for (pugi::xml_node row : file.root(kRoot).children(kRow)) {
         eng::Ptr<QuestObject> q = QuestObject::create();
         if (!q) continue;
-        readInts(row, *q, kQuestReadInts);
-        q->isok = row.attribute("isok").as_bool();
-        q->isget = row.attribute("isget").as_bool();
+        records::read(row, *q, records::kQuestRow);
         changed += valueranges::clamp(*q);
         q->setName(row.attribute(key).as_string());
         player.quests.push(q);
@@ -411,8 +302,7 @@ void SaveFiles::readWorlds(const SaveDocument& file, PlayerClass& player) {
     for (pugi::xml_node row : file.root(kRoot).children(kRow)) {
         eng::Ptr<WorldObject> w = WorldObject::create();
         if (!w) continue;
-        readInts(row, *w, kWorldReadInts);
-        w->timetype = row.attribute("timetype").as_uint();
+        records::read(row, *w, records::kWorldRow);
         changed += valueranges::clamp(*w);
         w->setName(row.attribute(key).as_string());
         player.worlds.push(w);

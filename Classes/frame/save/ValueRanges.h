@@ -14,9 +14,9 @@ class SkillObject;
 class WorldObject;
 
 // The valid range of every number a record takes from a file (a save file,
-// the ranking file or a shipped catalogue), in one table per record, applied
-// by the readers right after a row is read: a value outside its range is
-// brought to the nearer end. Nothing past the readers ever holds a number
+// the ranking file or a shipped catalogue), as given by the record's table
+// (RecordTables.h), applied by the readers right after a row is read: a value
+// outside its range is brought to the nearer end. Nothing past the readers ever holds a number
 // outside these ranges, so the rules may add a few of them in an int.
 //
 // The ranges leave headroom: the large quantities (currencies, experience,
