@@ -25,10 +25,11 @@
 
 namespace {
 
-void loadRanking(PlayerClass& player, RankDelegate& ranking) {
+void loadRanking(PlayerClass& player, RankDelegate& ranking, GameplayDelegate& saves) {
     RankClass rank;
     rank.setDelegate(&ranking);
     rank.setPlayer(&player);
+    rank.setSaves(&saves);
     rank.loadData();
 }
 

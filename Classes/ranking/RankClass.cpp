@@ -10,6 +10,7 @@
 #include "engine/Stage.h"
 #include "frame/records/Catalogue.h"
 #include "frame/records/PlayerClass.h"
+#include "frame/control/GameplayDelegate.h"
 #include "frame/control/RankDelegate.h"
 #include "frame/save/RecordTables.h"
 #include "frame/save/ValueRanges.h"
@@ -361,7 +362,8 @@ void RankClass::loadData() {
     }
     if (keep) {
         for (pugi::xml_node row : file.root("at").children("a")) grow(row);
-        file.saveTo(path_);
+        if (saves_) saves_->saveDocument(kRankFile, file);
+        else file.saveTo(path_);
     }
 
     for (pugi::xml_node row : file.root("at").children("a")) readEntry(row);

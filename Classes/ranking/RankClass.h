@@ -6,6 +6,7 @@
 
 #include <pugixml.hpp>
 
+class GameplayDelegate;
 class HeroObjectOpen;
 class ItemObjectOpen;
 class PlayerClass;
@@ -32,6 +33,9 @@ public:
 
     void setDelegate(RankDelegate* delegate);
     void setPlayer(PlayerClass* player);
+    // Where the ranking file is saved (with the caller's open save point);
+    // without one it is written on its own.
+    void setSaves(GameplayDelegate* saves) { saves_ = saves; }
 
     // Loads (or first generates), grows and saves the ranking file, then fills
     // `rankEntries` with its opponents and the player's own entry, sorted by
@@ -83,6 +87,7 @@ private:
     uint32_t now_ = 0;
     std::string path_;                   // full path of the ranking file
     RankDelegate* delegate_ = nullptr;   // not owned
+    GameplayDelegate* saves_ = nullptr;  // not owned
     std::array<Pool, 3> heroPools_;
     std::array<Pool, 3> cellPools_;
     ItemPools itemPools_;

@@ -45,6 +45,7 @@ protected:
         eng::Stage::get().shutdown();
         std::error_code ec;
         for (const std::string& d : {dir, assetDir}) if (!d.empty()) std::filesystem::remove_all(d, ec);
+        dir.clear();  // a SetUp after this one makes a directory of its own
     }
 
     static std::string tempDir(const char* what) {

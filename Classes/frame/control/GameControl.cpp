@@ -47,7 +47,7 @@ bool GameControl::init() {
     designScaleY = screenSize.h / 480.0f;
     setScale(designScaleX, designScaleY);
     // Before any save file is read: the last save is finished or dropped whole.
-    SaveTransaction::recover(eng::files().writableDir());
+    recovery_ = SaveTransaction::recover(eng::files().writableDir());
     ownedPlayer_ = std::make_unique<PlayerClass>();
     player = ownedPlayer_.get();
     addModel(0, 0);
@@ -246,6 +246,25 @@ void GameControl::saveTopUps(const std::vector<PendingTopUp>& cards) {
     topUpsInSet_ = true;
 }
 
+void GameControl::saveDocument(const std::string& name, const SaveDocument& file) {
+    SavePoint point(this);
+    saves_->saveDocument(name, file);
+}
+
+std::string GameControl::unfinishedSaveOf(int characterId) const {
+    if (!recovery_.unfinished()) return {};
+    const std::string blocker = recovery_.blocker.empty() ? "." : recovery_.blocker;
+    // A set that names none of a character's own files (or whose journal
+    // cannot be read) may have held any of them: every character waits.
+    bool named = false, anyOwn = false;
+    for (const std::string& name : recovery_.names) {
+        const int owner = SaveFiles::characterOf(name);
+        anyOwn = anyOwn || owner != 0;
+        named = named || owner == characterId;
+    }
+    return named || !anyOwn ? blocker : std::string();
+}
+
 void GameControl::saveAll() {
     if (!player) return;
     SavePoint point(this);
@@ -260,10 +279,17 @@ void GameControl::saveAll() {
 void GameControl::tellSaveFailed() {
     if (closing_ || !player) return;
     const bool english = player->language == kEnglish;
-    openDialog(1,
-               english ? "(!)The game was not saved: the data directory cannot be written."
-                       : "(!)Chưa lưu được trò chơi: không ghi được vào thư mục dữ liệu.",
-               "");
+    const std::string& blocker = saves_->failedName();
+    if (!blocker.empty())
+        openDialog(1,
+                   english ? "(!)The game was not saved: " + blocker + " in the data directory cannot be replaced."
+                           : "(!)Chưa lưu được trò chơi: không thay được " + blocker + " trong thư mục dữ liệu.",
+                   "");
+    else
+        openDialog(1,
+                   english ? "(!)The game was not saved: the data directory cannot be written."
+                           : "(!)Chưa lưu được trò chơi: không ghi được vào thư mục dữ liệu.",
+                   "");
     saveFailureShown_ = true;
 }
 

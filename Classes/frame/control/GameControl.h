@@ -37,6 +37,8 @@ public:
     void endSave() override;
     void saveAll() override;
     void saveTopUps(const std::vector<PendingTopUp>& cards) override;
+    void saveDocument(const std::string& name, const SaveDocument& file) override;
+    std::string unfinishedSaveOf(int characterId) const override;
     bool saveFailed() const override { return saveFailed_; }
     void addModel(int model, int argument = 0) override;
     void removeModel(int model, bool flagA = false, bool flagB = false) override;
@@ -92,6 +94,8 @@ private:
     bool topUpsUnsaved_ = false;  // the last set with the record failed: it is newer in memory than on disk
     bool closing_ = false;            // the final saves: no dialog any more
     bool saveFailureShown_ = false;   // the dialog up is the failed save's: no other replaces it
+
+    SaveTransaction::Recovery recovery_;  // what the start found of the last save
 
     std::unique_ptr<PlayerClass> ownedPlayer_;
     std::unique_ptr<SaveFiles> saves_ = std::make_unique<SaveFiles>();

@@ -13,6 +13,7 @@ class ItemObject;
 class ItemObjectOpen;
 class LevelObject;
 class QuestObject;
+class SaveDocument;
 class WorldObject;
 
 // The controller's services to the screens, overlays and popups.
@@ -45,6 +46,13 @@ public:
     virtual void saveAll() {}
     // The current character's cards sent without an answer yet.
     virtual void saveTopUps(const std::vector<PendingTopUp>&) {}
+    // A whole file of the writable directory (the ranking), saved with the
+    // open save point like the saves above.
+    virtual void saveDocument(const std::string& /*name*/, const SaveDocument& /*file*/) {}
+    // The entry of the writable directory that stopped the last save of the
+    // character's files from being finished at this start; empty when its
+    // files may be read. Set once, before the first screen.
+    virtual std::string unfinishedSaveOf(int /*characterId*/) const { return {}; }
     // True when the last save point did not reach the disk.
     virtual bool saveFailed() const { return false; }
     virtual void addModel(int model, int argument = 0) = 0;

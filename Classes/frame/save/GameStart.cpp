@@ -64,13 +64,14 @@ GameStart::RankingLoad& rankingLoad() {
 // A name this short is no name: the city asks for one.
 constexpr std::size_t kNamelessBytes = 3;
 
-// Level, quest or world file of the character: when missing, a copy of the
-// template is written (a template that cannot be read gives no rows and no
-// file, so a later start can still make the copy).
-void copyTemplateIfMissing(SaveDocument& file, const std::string& name, const char* templateName) {
-    if (file.state != SaveDocument::State::Missing) return;
-    if (file.loadShipped(templateName) == SaveDocument::State::Parsed) file.saveWritable(name);
-    else eng::logf("template %s cannot be read; %s is not made", templateName, name.c_str());
+// Level, quest or world file of the character: when missing, its template is
+// read in its place; true when the copy is to be saved (a template that cannot
+// be read gives no rows and no file, so a later start can still make it).
+bool fromTemplateIfMissing(SaveDocument& file, const std::string& name, const char* templateName) {
+    if (file.state != SaveDocument::State::Missing) return false;
+    if (file.loadShipped(templateName) == SaveDocument::State::Parsed) return true;
+    eng::logf("template %s cannot be read; %s is not made", templateName, name.c_str());
+    return false;
 }
 
 }  // namespace
@@ -275,6 +276,11 @@ GameStart::Result GameStart::start(PlayerClass& player, GameplayDelegate& contro
         return Result::NoCharacter;
     }
     const int id = character->id;
+    const std::string unfinished = control.unfinishedSaveOf(id);
+    if (!unfinished.empty()) {
+        eng::logf("start refused: the last save of character %d could not be finished (%s)", id, unfinished.c_str());
+        return Result::UnfinishedSave;
+    }
 
     readHeroCatalogue(player);
     readItemCatalogue(player);
@@ -350,8 +356,8 @@ GameStart::Result GameStart::start(PlayerClass& player, GameplayDelegate& contro
     player.quests.clear();
     player.worlds.clear();
 
-    // A new character's heroes and items reach the disk as one set, when the
-    // start returns: a kill in between leaves neither.
+    // A new character's files reach the disk as one set, when the start
+    // returns: a kill in between leaves none of them, and the slot still new.
     SavePoint point(&control);
     if (newHeroes) {
         for (HeroObjectOpen* entry : {ownHero, firstHero})
@@ -381,14 +387,19 @@ GameStart::Result GameStart::start(PlayerClass& player, GameplayDelegate& contro
         if (!owned) *slot = 0;
     }
 
-    copyTemplateIfMissing(quests, questName, SaveFiles::kQuestTemplate);
+    const bool newQuests = fromTemplateIfMissing(quests, questName, SaveFiles::kQuestTemplate);
     SaveFiles::readQuests(quests, player);
-    copyTemplateIfMissing(levels, levelName, SaveFiles::kLevelTemplate);
+    if (newQuests) control.saveQuest(player.quests);
+    const bool newLevels = fromTemplateIfMissing(levels, levelName, SaveFiles::kLevelTemplate);
     SaveFiles::readLevels(levels, player);
-    copyTemplateIfMissing(worlds, worldName, SaveFiles::kWorldTemplate);
+    if (newLevels) control.saveLevel(player.levels);
+    const bool newWorlds = fromTemplateIfMissing(worlds, worldName, SaveFiles::kWorldTemplate);
     SaveFiles::readWorlds(worlds, player);
+    if (newWorlds) control.saveWorld(player.worlds);
 
-    if (rankingLoad()) rankingLoad()(player, ranking);
+    if (rankingLoad()) rankingLoad()(player, ranking, control);
+    // The new character's row (its level, the ranking's time) goes with its files.
+    if (fresh) control.saveData(player.characters);
 
     player.gameLoaded = true;
     return Result::Started;

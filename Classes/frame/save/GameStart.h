@@ -22,16 +22,20 @@ public:
         ShortCatalogue,  // the catalogues lack entries the starting set needs
         UnreadableSave,  // one of the character's files exists but cannot be parsed
         DamagedSave,     // a started (or named) character lacks a file, or a file lacks its rows
+        UnfinishedSave,  // the last save of its files could not be finished at this start (see
+                         // `GameplayDelegate::unfinishedSaveOf`): they are left for the player to rescue
     };
 
     // Reads everything for `player.currentData`. Anything but Started leaves
-    // every file as it was and `gameLoaded` false.
+    // every file as it was and `gameLoaded` false. A new character's files
+    // (heroes, items, the copies of the templates, its slot row and the
+    // ranking) are saved as one set, so that a stop halfway leaves it new.
     static Result start(PlayerClass& player, GameplayDelegate& control, RankDelegate& ranking);
 
     // Loads (or first makes), grows and saves the player's ranking; called
     // by `start` once the character's files are read. Without one installed
     // the start leaves the ranking as it is.
-    using RankingLoad = std::function<void(PlayerClass& player, RankDelegate& ranking)>;
+    using RankingLoad = std::function<void(PlayerClass& player, RankDelegate& ranking, GameplayDelegate& saves)>;
     static void setRankingLoad(RankingLoad load);
 
     // Empty the catalogue and read it from its shipped file, deriving each entry.

@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "engine/Stage.h"
+#include "frame/save/SaveTransaction.h"
 
 std::string SaveDocument::writablePath(const std::string& name) { return eng::files().writableDir() + name; }
 
@@ -22,6 +23,14 @@ SaveDocument::State SaveDocument::loadShipped(const std::string& asset) {
 SaveDocument::State SaveDocument::loadPath(const std::string& fullPath) {
     doc.reset();
     path = fullPath;
+    // A link or a pipe in the writable directory is never followed: it is
+    // neither a save file nor missing.
+    if (fullPath.compare(0, eng::files().writableDir().size(), eng::files().writableDir()) == 0 &&
+        !eng::files().writableDir().empty() && SaveIo::system().kind(fullPath) == SaveIo::Kind::Other) {
+        eng::logf("cannot read %s: it is not a regular file", fullPath.c_str());
+        state = State::Unreadable;
+        return state;
+    }
     if (!eng::files().exists(fullPath)) {
         state = State::Missing;
         return state;
@@ -52,7 +61,10 @@ bool SaveDocument::saveWritable(const std::string& name) const { return saveTo(w
 bool SaveDocument::saveTo(const std::string& fullPath) const {
     std::ostringstream out;
     doc.save(out, "\t", pugi::format_default, pugi::encoding_utf8);
-    if (!eng::files().writeAtomic(fullPath, out.str())) {
+    const size_t slash = fullPath.rfind('/');
+    SaveTransaction one(slash == std::string::npos ? "./" : fullPath.substr(0, slash + 1));
+    one.stage(slash == std::string::npos ? fullPath : fullPath.substr(slash + 1), out.str());
+    if (one.commit() == SaveTransaction::Result::NotSaved) {
         eng::logf("cannot write %s", fullPath.c_str());
         return false;
     }

@@ -24,8 +24,7 @@ public:
     State loadPath(const std::string& fullPath);
 
     // UTF-8, an XML declaration, one element per line indented by tabs; written
-    // to a temporary file that is renamed over the target. False when nothing
-    // was written.
+    // as a save of one file (SaveTransaction). False when nothing was written.
     bool saveWritable(const std::string& name) const;
     bool saveTo(const std::string& fullPath) const;
 

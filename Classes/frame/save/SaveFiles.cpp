@@ -63,6 +63,16 @@ std::string SaveFiles::levelFile(int id) { return perCharacter("\\zendralv1_%d.x
 std::string SaveFiles::questFile(int id) { return perCharacter("\\zendraquest3_%d.xml", id); }
 std::string SaveFiles::worldFile(int id) { return perCharacter("\\zendraworld3_%d.xml", id); }
 
+int SaveFiles::characterOf(const std::string& name) {
+    for (const char* pattern : {"\\zendrahero_%d.xml", "\\zendraitem_%d.xml", "\\zendralv1_%d.xml",
+                                "\\zendraquest3_%d.xml", "\\zendraworld3_%d.xml", "\\zendranapthe_%d.xml"}) {
+        int id = 0;
+        // Written back, the name must come out the same ("_01", "_1.xml.x" do not).
+        if (std::sscanf(name.c_str(), pattern, &id) == 1 && perCharacter(pattern, id) == name) return id;
+    }
+    return 0;
+}
+
 const char* SaveFiles::nameKey(int language) { return language == 1 ? "nameen" : "name"; }
 const char* SaveFiles::desKey(int language) { return language == 1 ? "desen" : "des"; }
 
@@ -110,12 +120,15 @@ void SaveFiles::beginSet() {
 bool SaveFiles::commitSet() {
     std::unique_ptr<SaveTransaction> set = std::move(set_);
     const bool dropped = std::exchange(setDropped_, false);
+    failedName_.clear();
     if (!set) return true;
     if (dropped) {
         eng::logf("save dropped: a file of the set may not be written, so none is");
         return false;
     }
-    return set->commit() != SaveTransaction::Result::NotSaved;
+    const bool saved = set->commit() != SaveTransaction::Result::NotSaved;
+    if (!saved) failedName_ = set->failedName();
+    return saved;
 }
 
 void SaveFiles::write(const std::string& name, const SaveDocument& file) {

@@ -24,8 +24,7 @@ class WorldObject;
 // attributes the file already has are set. A file that exists but does not
 // parse is never written over (the save is logged and dropped).
 //
-// Every save* call writes through a SaveTransaction (the first run's copies
-// of the templates are written on their own). The saves between `beginSet`
+// Every save* call writes through a SaveTransaction. The saves between `beginSet`
 // and `commitSet` form one set, written all or nothing; a save outside a set
 // is a set of its own. A file skipped inside a set (it does not parse) drops
 // the whole set, so that no save leaves its files disagreeing.
@@ -68,6 +67,9 @@ public:
     // Writes the set (nothing when it is empty). False when the new set is not
     // on disk: the old files stay, and the state in memory may be saved again.
     virtual bool commitSet();
+    // The entry that stopped the last failed set when one can be named (a
+    // file in the way of a save), else empty.
+    const std::string& failedName() const { return failedName_; }
     // The file operations (the real file system unless a test replaces them);
     // the object must outlive these saves.
     void setIo(SaveIo& io) { io_ = &io; }
@@ -84,6 +86,11 @@ public:
     virtual void saveWorld(PlayerClass& player, const eng::RefList<WorldObject>& worlds);
     // The current character's cards still waiting for the gateway, oldest first.
     virtual void saveTopUps(PlayerClass& player, const std::vector<PendingTopUp>& cards);
+    // A whole file of the writable directory, as it stands in `file`.
+    virtual void saveDocument(const std::string& name, const SaveDocument& file) { write(name, file); }
+    // The character a file of the writable directory belongs to (one of the
+    // per-character names above), 0 for a file of no character.
+    static int characterOf(const std::string& name);
 
     // ---- readers ------------------------------------------------------------
     // Empties `texts` and fills it from the shipped text table in the player's
@@ -124,4 +131,5 @@ private:
     SaveIo* io_ = &SaveIo::system();
     std::unique_ptr<SaveTransaction> set_;  // the open set, or null
     bool setDropped_ = false;
+    std::string failedName_;
 };

@@ -196,6 +196,16 @@ void createchar::menuStartCallback(eng::Node*) {
         setEnable(true);
         if (result == GameStart::Result::UnreadableSave || result == GameStart::Result::DamagedSave)
             delegate->openDialog(1, delegate->getText(kTextDamagedSave), "");
+        if (result == GameStart::Result::UnfinishedSave) {
+            const std::string name = delegate->unfinishedSaveOf(player->currentData->id);
+            delegate->openDialog(1,
+                                 player->language == 1
+                                     ? "(!)The last save of this character cannot be finished: " + name +
+                                           " in the data directory is in its way. Its files are kept as they are."
+                                     : "(!)Không hoàn tất được lần lưu trước của nhân vật này: " + name +
+                                           " trong thư mục dữ liệu cản trở. Các tệp được giữ nguyên.",
+                                 "");
+        }
         return;
     }
     // Held for the call: removing model 2 releases this screen.

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "frame/PersistFixture.h"
+#include "frame/save/SaveTransaction.h"
 
 namespace {
 
@@ -210,6 +211,60 @@ TEST_F(GameStartTest, AStartedCharacterMissingAFileIsRefusedAndKeepsItsFiles) {
     ASSERT_EQ(startSlot(1), GameStart::Result::Started);
     ASSERT_EQ(player().ownedHeroes.count(), 2);
     EXPECT_EQ(player().ownedHeroes.front()->exp, 77);
+}
+
+// A new character's files are one set: when the disk refuses it, nothing of
+// the character is left (no template copy, no ranking), so the next start
+// still makes it new instead of refusing a slot that was never played.
+TEST_F(GameStartTest, AFirstStartWhoseSaveFailsLeavesTheSlotNew) {
+    class Refusing : public SaveIo {
+    public:
+        bool write(const std::string&, const std::string&) override {
+            errno = ENOSPC;
+            return false;
+        }
+    } disk;
+    auto files = std::make_unique<SaveFiles>();
+    files->setIo(disk);
+    control->setSaveFiles(std::move(files));
+    const std::vector<std::string> before = savedFiles();
+    EXPECT_EQ(startSlot(1), GameStart::Result::Started);
+    EXPECT_TRUE(control->saveFailed());
+    EXPECT_EQ(savedFiles(), before);
+    player().gameLoaded = false;  // no closing save of what was never saved
+
+    boot();
+    ASSERT_EQ(startSlot(1), GameStart::Result::Started);
+    EXPECT_FALSE(control->saveFailed());
+    EXPECT_EQ(player().ownedHeroes.count(), 2);
+    for (const std::string& f : {SaveFiles::heroFile(1), SaveFiles::itemFile(1), SaveFiles::questFile(1),
+                                 SaveFiles::levelFile(1), SaveFiles::worldFile(1), std::string("\\zendrarank9.xml")})
+        EXPECT_TRUE(exists(f)) << f;
+}
+
+// A save the start could not finish (an entry in the way of one of the
+// character's files) refuses that character and names the entry; its files,
+// staged and old, are left as they are; another character starts.
+TEST_F(GameStartTest, ASaveLeftUnfinishedRefusesItsCharacterAndKeepsItsFiles) {
+    ASSERT_EQ(startSlot(1), GameStart::Result::Started);
+    player().gameLoaded = false;
+    const std::string hero = SaveFiles::heroFile(1);
+    writeSave(std::string(SaveTransaction::kJournal), "zendra save set 1\n" + hero + "\nend\n");
+    writeSave(hero + SaveTransaction::kStagedSuffix, "<at/>");
+    std::filesystem::remove(path(hero));
+    std::filesystem::create_directories(path(hero));
+    std::map<std::string, std::string> before;
+    for (const std::string& name : savedFiles()) before[name] = std::filesystem::is_directory(path(name)) ? "" : readSave(name);
+
+    boot();
+    EXPECT_EQ(control->unfinishedSaveOf(1), hero);
+    EXPECT_EQ(control->unfinishedSaveOf(2), "");
+    EXPECT_EQ(startSlot(1), GameStart::Result::UnfinishedSave);
+    EXPECT_FALSE(player().gameLoaded);
+    std::map<std::string, std::string> after;
+    for (const std::string& name : savedFiles()) after[name] = std::filesystem::is_directory(path(name)) ? "" : readSave(name);
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(startSlot(2), GameStart::Result::Started);
 }
 
 // Too short a catalogue refuses a new character and writes nothing; a

@@ -16,15 +16,28 @@ class BrokenDisk : public SaveIo {
 public:
     bool failing = false;
     bool atSync = false;
+    bool everything = false;  // every write, sync, rename, directory sync and unlink
     int error = ENOSPC;
 
     bool write(const std::string& path, const std::string& bytes) override {
-        if (failing && !atSync) return fail();
+        if (failing && (!atSync || everything)) return fail();
         return SaveIo::write(path, bytes);
     }
     bool sync(const std::string& path) override {
-        if (failing && atSync) return fail();
+        if (failing && (atSync || everything)) return fail();
         return SaveIo::sync(path);
+    }
+    bool rename(const std::string& from, const std::string& to) override {
+        if (failing && everything) return fail();
+        return SaveIo::rename(from, to);
+    }
+    bool syncDir(const std::string& dir) override {
+        if (failing && everything) return fail();
+        return SaveIo::syncDir(dir);
+    }
+    bool unlink(const std::string& path) override {
+        if (failing && everything) return fail();
+        return SaveIo::unlink(path);
     }
 
 private:
@@ -62,11 +75,15 @@ TEST_F(SaveFailureTest, AFailedSaveKeepsTheOldFilesSaysSoAndALaterSaveSucceeds) 
         const char* what;
         int error;
         bool atSync;
+        bool everything;
     };
     const Case cases[] = {
-        {"full disk", ENOSPC, false},
-        {"read-only directory", EROFS, false},
-        {"full disk found by the sync", ENOSPC, true},
+        {"full disk", ENOSPC, false, false},
+        {"read-only directory", EROFS, false, false},
+        {"full disk found by the sync", ENOSPC, true, false},
+        // A read-only mount refuses even the unlink of a name it does not hold.
+        {"read-only directory refusing every step", EROFS, false, true},
+        {"every step failing", EIO, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -81,6 +98,7 @@ TEST_F(SaveFailureTest, AFailedSaveKeepsTheOldFilesSaysSoAndALaterSaveSucceeds) 
         disk.failing = true;
         disk.error = c.error;
         disk.atSync = c.atSync;
+        disk.everything = c.everything;
         control->saveAll();
         EXPECT_EQ(snapshot(), before) << "no file changed, nothing staged is left";
         EXPECT_TRUE(dialogShows(message()));
