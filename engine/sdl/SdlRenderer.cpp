@@ -33,11 +33,10 @@ SdlRenderer::~SdlRenderer() {
         if (p.tex) SDL_DestroyTexture(p.tex);
     for (auto& [k, m] : masks_)
         if (m) SDL_DestroyTexture(m);
-    for (SDL_Texture* t : scratch_) SDL_DestroyTexture(t);
-    if (composed_) SDL_DestroyTexture(composed_);
-    if (shifted_) SDL_DestroyTexture(shifted_);
-    for (Scaled& e : scaledOrder_) SDL_DestroyTexture(e.tex);
+    setScaledBudget(0);  // every scaled picture goes
     dropKept();
+    lastComposed_ = lastShifted_ = lastPainted_ = frameNumber_ - kIdleFrames - 1;
+    dropIdle();  // and every work target and buffer
     if (frame_) SDL_DestroyTexture(frame_);
 }
 
@@ -177,12 +176,8 @@ void SdlRenderer::drawScene(Scene* scene) {
     if (frame_ && (frameW_ != ow || frameH_ != oh || frameFormat_ != format)) {
         SDL_DestroyTexture(frame_);
         frame_ = nullptr;
-        for (SDL_Texture* t : scratch_) SDL_DestroyTexture(t);
-        scratch_.clear();
-        if (composed_) SDL_DestroyTexture(composed_);
-        composed_ = nullptr;
-        if (shifted_) SDL_DestroyTexture(shifted_);
-        shifted_ = nullptr;
+        lastComposed_ = lastShifted_ = lastPainted_ = frameNumber_ - kIdleFrames - 1;
+        dropIdle();
         dropKept();
         lastValid_ = false;
     }
@@ -242,6 +237,7 @@ void SdlRenderer::drawScene(Scene* scene) {
     areas_.clear();
     contentBox_.clear();
     trimScaled();
+    dropIdle();
     SDL_RenderSetClipRect(r_, nullptr);
     if (frame_) {
         SDL_SetRenderTarget(r_, nullptr);

@@ -245,6 +245,12 @@ private:
     // Past the budget, the least recently used scaled pictures go; done
     // between frames, so what a frame lists stays there while it is drawn.
     void trimScaled();
+    // Between frames: what no frame of the last kIdleFrames used goes (scaled
+    // and kept pictures, and the targets and buffers they were made with), so
+    // the caches hold what the screen shows now.
+    void dropIdle();
+    static constexpr long kIdleFrames = 120;
+    long lastPainted_ = 0, lastShifted_ = 0, lastComposed_ = 0;  // frames the work targets were last used in
     // True where SDL gives a scaled copy at `d` the pixels of the whole picture scaled, cut.
     bool scalesWhole(const SDL_FRect& d) const;
     void drawPictureClip(ClipNode& c, const PixelRect* clip);
@@ -254,7 +260,8 @@ private:
     // Masks read back by picture clips, by where they landed in their box.
     std::unordered_map<uint64_t, std::vector<uint32_t>> clipMasks_;
     static constexpr size_t kClipMasksMax = 64;
-    SDL_Texture* scratch();
+    // A target of at least w x h pixels, handed out in turn within a frame.
+    SDL_Texture* scratch(int w, int h);
     uint32_t frameFormat() const;
     void settleClear();
     PixelRect toPixels(const Rect& windowRect) const;
@@ -267,7 +274,11 @@ private:
     int offX_ = 0, offY_ = 0;  // pixel origin of the texture drawn into, in the frame
     SDL_Texture* frame_ = nullptr;
     int frameW_ = 0, frameH_ = 0;
-    std::vector<SDL_Texture*> scratch_;  // frame-sized targets, handed out in turn within a frame
+    struct Scratch {
+        SDL_Texture* tex = nullptr;
+        int w = 0, h = 0;
+    };
+    std::vector<Scratch> scratch_;  // grown to the largest picture clip's box
     size_t scratchUsed_ = 0;
     std::map<std::tuple<std::string, int, int, int, int, float>, SDL_Texture*> masks_;
     Rgb clear_{0, 0, 0};
@@ -331,6 +342,7 @@ private:
     struct Scaled {
         ScaledKey key;
         SDL_Texture* tex;
+        long used = 0;  // frame last listed or drawn in
     };
     std::list<Scaled> scaledOrder_;  // most recently used first
     std::unordered_map<ScaledKey, std::list<Scaled>::iterator, ScaledHash> scaled_;
@@ -368,7 +380,7 @@ private:
     std::vector<Kept> kept_;
     std::vector<Kept> keptSeen_;  // candidates, by the frame last asked for
     bool composeHere_ = true;
-    SDL_Texture* composed_ = nullptr;  // a picture clip's result, uploaded; frame-sized
+    Scratch composed_;  // a picture clip's result, uploaded; grown to the largest box
     std::vector<uint32_t> clipPixels_;
     SDL_Texture* keptCanvas_ = nullptr;  // where they are painted, frame-sized
     std::vector<uint32_t> keptPixels_;

@@ -280,6 +280,7 @@ void SdlRenderer::drawMoving(uint64_t key, Rect box, const Affine& t,
 // pixels in `keptPixels_` (ARGB, row after row).
 SdlRenderer::KeptUse SdlRenderer::paintPicture(SDL_Texture* canvas, const PixelRect& area,
                                                const std::function<void()>& paint) {
+    lastPainted_ = frameNumber_;
     const bool damageWas = damageOn_;
     damageOn_ = false;  // the picture is painted whole, whatever part of the frame is drawn again
     const SDL_Rect rect{area.x, area.y, area.w, area.h};
@@ -348,12 +349,42 @@ void SdlRenderer::trimScaled() {
     if (scaledSeen_.size() > 2048)
         std::erase_if(scaledSeen_, [this](const auto& seen) { return seen.second < frameNumber_ - kScaledRecent; });
     if (scaledSeen_.size() > 8192) scaledSeen_.clear();
-    while (scaledBytes_ > scaledBudget_ && !scaledOrder_.empty()) {
-        Scaled& last = scaledOrder_.back();
-        scaledBytes_ -= static_cast<size_t>(last.key.outW) * static_cast<size_t>(last.key.outH) * 4;
-        SDL_DestroyTexture(last.tex);
-        scaled_.erase(last.key);
-        scaledOrder_.pop_back();
+    auto drop = [this](std::list<Scaled>::iterator e) {
+        scaledBytes_ -= static_cast<size_t>(e->key.outW) * static_cast<size_t>(e->key.outH) * 4;
+        SDL_DestroyTexture(e->tex);
+        scaled_.erase(e->key);
+        return scaledOrder_.erase(e);
+    };
+    while (scaledBytes_ > scaledBudget_ && !scaledOrder_.empty()) drop(std::prev(scaledOrder_.end()));
+    for (auto e = scaledOrder_.begin(); e != scaledOrder_.end();)
+        e = e->used < frameNumber_ - kIdleFrames ? drop(e) : std::next(e);
+}
+
+void SdlRenderer::dropIdle() {
+    const long idle = frameNumber_ - kIdleFrames;
+    auto gone = [idle](auto& e) {
+        if (e.used >= idle) return false;
+        if (e.tex) SDL_DestroyTexture(e.tex);
+        return true;
+    };
+    std::erase_if(kept_, gone);
+    std::erase_if(moving_, [&](Moving& m) { return m.made && gone(m); });
+    if (lastPainted_ < idle) {
+        if (keptCanvas_) SDL_DestroyTexture(keptCanvas_);
+        keptCanvas_ = nullptr;
+        std::vector<uint32_t>().swap(keptPixels_);
+    }
+    if (lastShifted_ < idle && shifted_) {
+        SDL_DestroyTexture(shifted_);
+        shifted_ = nullptr;
+    }
+    if (lastComposed_ < idle) {
+        for (Scratch& t : scratch_) SDL_DestroyTexture(t.tex);
+        scratch_.clear();
+        if (composed_.tex) SDL_DestroyTexture(composed_.tex);
+        composed_ = {};
+        std::vector<uint32_t>().swap(clipPixels_);
+        clipMasks_.clear();
     }
 }
 
@@ -367,7 +398,10 @@ void SdlRenderer::trimScaled() {
 bool SdlRenderer::scaledOnceReady(SDL_Texture* tex, const SDL_Rect& src, int w, int h, int flip, float scaleX,
                                   float scaleY) {
     const ScaledKey key{tex, src.x, src.y, src.w, src.h, w, h, flip};
-    if (scaled_.count(key) != 0) return true;
+    if (auto it = scaled_.find(key); it != scaled_.end()) {
+        it->second->used = frameNumber_;
+        return true;
+    }
     if (static_cast<size_t>(w) * static_cast<size_t>(h) * 4 > scaledBudget_ / 8) return false;
     ScaledKey family{tex, 0, 0, 0, 0, 0, 0, flip};
     std::memcpy(&family.x, &scaleX, sizeof family.x);
@@ -388,6 +422,7 @@ SDL_Texture* SdlRenderer::scaledOnce(SDL_Texture* tex, const SDL_Rect& src, int 
     const ScaledKey key{tex, src.x, src.y, src.w, src.h, w, h, flip};
     if (auto it = scaled_.find(key); it != scaled_.end()) {
         scaledOrder_.splice(scaledOrder_.begin(), scaledOrder_, it->second);
+        it->second->used = frameNumber_;
         return it->second->tex;
     }
     // Only what shows again at its scale: a picture that is growing or
@@ -435,7 +470,7 @@ SDL_Texture* SdlRenderer::scaledOnce(SDL_Texture* tex, const SDL_Rect& src, int 
         SDL_RenderSetClipRect(r_, nullptr);
     }
     SDL_SetTextureBlendMode(once, SDL_BLENDMODE_BLEND);
-    scaledOrder_.push_front({key, once});
+    scaledOrder_.push_front({key, once, frameNumber_});
     scaled_[key] = scaledOrder_.begin();
     scaledBytes_ += bytes;  // past the budget, the least recently used go after the frame
     return once;

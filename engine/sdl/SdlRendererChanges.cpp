@@ -330,6 +330,7 @@ SdlRenderer::Redraw SdlRenderer::changedAreas(uint64_t key) {
 }
 
 bool SdlRenderer::shiftFrame(int dx, int dy) {
+    lastShifted_ = frameNumber_;
     if (!shifted_) shifted_ = SDL_CreateTexture(r_, frameFormat_, SDL_TEXTUREACCESS_TARGET, frameW_, frameH_);
     if (!shifted_) return false;
     SDL_SetRenderTarget(r_, shifted_);

@@ -105,13 +105,20 @@ bool SdlRenderer::clipsByBox(ClipNode& c) {
 // the stencil's mask (1 where its alpha is above the threshold; the other way
 // round for an inverted clip). Only plain blend modes are used (copy, modulate,
 // add), so every renderer, the software one included, can do it.
-SDL_Texture* SdlRenderer::scratch() {
-    if (scratchUsed_ < scratch_.size()) return scratch_[scratchUsed_++];
-    SDL_Texture* t = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, frameW_, frameH_);
-    if (!t) return nullptr;
-    scratch_.push_back(t);
+SDL_Texture* SdlRenderer::scratch(int w, int h) {
+    lastComposed_ = frameNumber_;
+    if (scratchUsed_ == scratch_.size()) scratch_.emplace_back();
+    Scratch& t = scratch_[scratchUsed_];
+    if (t.w < w || t.h < h) {
+        if (t.tex) SDL_DestroyTexture(t.tex);
+        t.w = std::max(t.w, w);
+        t.h = std::max(t.h, h);
+        t.tex = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, t.w, t.h);
+        if (!t.tex) t = {};
+    }
+    if (!t.tex) return nullptr;
     ++scratchUsed_;
-    return t;
+    return t.tex;
 }
 
 SDL_Texture* SdlRenderer::maskTexture(const Frame& f, float threshold) {
@@ -166,11 +173,12 @@ uint64_t SdlRenderer::maskPlace(Node& stencil, const Affine& t, ClipNode& c, con
     auto* s = dynamic_cast<Sprite*>(&stencil);
     SDL_Texture* m = s && s->hasFrame() && !s->frame().image.empty() ? maskTexture(s->frame(), c.alphaThreshold()) : nullptr;
     const Size cs = stencil.contentSize();
-    // As the mask's quad is placed, with the box's corner at the origin.
+    // As the mask's quad is placed, with the box's corner at the origin: SDL
+    // copies it to the whole pixels its place and size are cut down to.
     const Vec2 p0 = t.apply({0, 0}), p1 = t.apply({cs.w, cs.h});
-    const float place[] = {std::min(p0.x, p1.x) * sx_ - static_cast<float>(src.x),
-                           (windowH_ - std::max(p0.y, p1.y)) * sy_ - static_cast<float>(src.y),
-                           std::fabs(p1.x - p0.x) * sx_, std::fabs(p1.y - p0.y) * sy_};
+    const int place[] = {static_cast<int>(std::min(p0.x, p1.x) * sx_ - static_cast<float>(src.x)),
+                         static_cast<int>((windowH_ - std::max(p0.y, p1.y)) * sy_ - static_cast<float>(src.y)),
+                         static_cast<int>(std::fabs(p1.x - p0.x) * sx_), static_cast<int>(std::fabs(p1.y - p0.y) * sy_)};
     const int flags[] = {t.a < 0, t.d < 0, s && s->flipX(), c.inverted(), src.w, src.h};
     Signature sig;
     sig.add(m);
@@ -211,14 +219,6 @@ void SdlRenderer::drawPictureClip(ClipNode& c, const PixelRect* clip) {
         if (c.inverted()) drawChildren(clip);  // nothing of the stencil shows: all is outside it
         return;
     }
-    SDL_Texture* under = scratch();
-    SDL_Texture* keep = scratch();
-    SDL_Texture* drop = scratch();
-    SDL_Texture* now = scratch();
-    if (!under || !keep || !drop || !now) {
-        drawChildren(c.inverted() ? clip : &box);
-        return;
-    }
     SDL_Texture* target = SDL_GetRenderTarget(r_);
     const SDL_Rect src{box.x + offX_, box.y + offY_, box.w, box.h};  // in the frame texture
     const SDL_Rect local{0, 0, box.w, box.h};
@@ -242,7 +242,7 @@ void SdlRenderer::drawPictureClip(ClipNode& c, const PixelRect* clip) {
         const Rgb bg = whiteInside ? black : white;
         SDL_SetRenderDrawColor(r_, bg.r, bg.g, bg.b, 255);
         SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
-        SDL_RenderFillRect(r_, &local);  // only the box: the texture is the frame's size
+        SDL_RenderFillRect(r_, &local);  // only the box: the texture may be larger
         SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
         const bool damage = damageOn_, on = appliedOn_;
         const PixelRect was = applied_;
@@ -262,15 +262,27 @@ void SdlRenderer::drawPictureClip(ClipNode& c, const PixelRect* clip) {
     // by pixel on a slow path: there the same sums are done here, over the
     // box's pixels read back, and the result copied in once.
     if (composeHere_ && scaleOnce_) {
-        if (!composed_)
-            composed_ = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, frameW_, frameH_);
+        lastComposed_ = frameNumber_;
+        if (composed_.w < box.w || composed_.h < box.h) {
+            if (composed_.tex) SDL_DestroyTexture(composed_.tex);
+            composed_.w = std::max(composed_.w, box.w);
+            composed_.h = std::max(composed_.h, box.h);
+            composed_.tex =
+                SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, composed_.w, composed_.h);
+            if (!composed_.tex) composed_ = {};
+        }
+        SDL_Texture* keep = composed_.tex ? scratch(box.w, box.h) : nullptr;
+        if (!keep) {
+            drawChildren(c.inverted() ? clip : &box);
+            return;
+        }
         const size_t n = static_cast<size_t>(box.w) * static_cast<size_t>(box.h);
         clipPixels_.resize(3 * n);
         uint32_t* underPx = clipPixels_.data();
         uint32_t* keepPx = underPx + n;
         uint32_t* nowPx = keepPx + n;
         const int pitch = box.w * 4;
-        bool read = composed_ && SDL_RenderReadPixels(r_, &src, SDL_PIXELFORMAT_ARGB8888, underPx, pitch) == 0;
+        bool read = SDL_RenderReadPixels(r_, &src, SDL_PIXELFORMAT_ARGB8888, underPx, pitch) == 0;
         if (read) {
             // A mask painted at the same place in the box is the same mask.
             const uint64_t placed = maskPlace(stencil, stencilToWindow, c, src);
@@ -319,10 +331,18 @@ void SdlRenderer::drawPictureClip(ClipNode& c, const PixelRect* clip) {
             }
             nowPx[i] = out;
         }
-        SDL_UpdateTexture(composed_, &local, nowPx, pitch);
-        copy(composed_, &local, target, &src, SDL_BLENDMODE_NONE);
+        SDL_UpdateTexture(composed_.tex, &local, nowPx, pitch);
+        copy(composed_.tex, &local, target, &src, SDL_BLENDMODE_NONE);
         SDL_SetRenderTarget(r_, target);
         applyClip(clip);
+        return;
+    }
+    SDL_Texture* under = scratch(box.w, box.h);
+    SDL_Texture* keep = scratch(box.w, box.h);
+    SDL_Texture* drop = scratch(box.w, box.h);
+    SDL_Texture* now = scratch(box.w, box.h);
+    if (!under || !keep || !drop || !now) {
+        drawChildren(c.inverted() ? clip : &box);
         return;
     }
     copy(target, &src, under, &local, SDL_BLENDMODE_NONE);
