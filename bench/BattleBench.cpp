@@ -41,8 +41,8 @@ public:
             stage.frames().addSheet(sheet);
         scene_ = eng::Scene::create();
         stage.run(scene_);
-        ModelTable::setTestRow(0, ScreenFactory{});
-        ModelTable::setTestRow(31, ScreenFactory{});  // the fight is the figure, not the result
+        ModelTable::setTestRow(models::kLoading, ScreenFactory{});
+        ModelTable::setTestRow(models::kResult, ScreenFactory{});  // the fight is the figure, not the result
         installGameParts();
         control_ = GameControl::create();
         scene_->addChild(control_.get());
@@ -81,10 +81,10 @@ public:
 
     // Opens the battle and lets the opening and the first wave's entry pass.
     play* open() {
-        control_->removeModel(30);
-        control_->addModel(30, 0);
+        control_->removeModel(models::kBattle);
+        control_->addModel(models::kBattle, 0);
         eng::Stage::get().advanceTime(0.5 + 1.0 + 1.5 + 0.05);
-        return dynamic_cast<play*>(control_->childByTag(30));
+        return dynamic_cast<play*>(control_->childByTag(models::kBattle));
     }
 
 private:

@@ -207,7 +207,7 @@ static void BM_DrawRealBattleAtTheCaps(benchmark::State& state) {
     }
     if (!game.road(state, "tap-frame btnormal.png\nseconds 5\nexpect-model 30\nseconds 3\ntap 760 280\nframes 2\n"))
         return;
-    auto* b = dynamic_cast<play*>(control->childByTag(30));
+    auto* b = dynamic_cast<play*>(control->childByTag(models::kBattle));
     auto atTheCaps = [b] {
         return b && b->battlefield->foeUnits.count() == kFoes && b->battlefield->heroUnits.count() == kGuards + 1;
     };

@@ -32,7 +32,7 @@ static void BM_LaunchToTitleMenu(benchmark::State& state) {
         app.applicationDidFinishLaunching();
         auto* control = dynamic_cast<GameControl*>(stage.runningScene()->children().front().get());
         frames = 0;
-        while (control && !control->childByTag(1) && frames < 1000) {
+        while (control && !control->childByTag(models::kMenu) && frames < 1000) {
             stage.advanceFrames(1);
             ++frames;
         }

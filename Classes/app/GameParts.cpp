@@ -13,6 +13,7 @@
 #include "economy/shop.h"
 #include "economy/topup/opennapthe.h"
 #include "frame/control/ModelTable.h"
+#include "frame/control/Models.h"
 #include "frame/save/GameStart.h"
 #include "frame/startup/createchar.h"
 #include "frame/startup/loading.h"
@@ -37,28 +38,28 @@ void loadRanking(PlayerClass& player, RankDelegate& ranking, GameplayDelegate& s
 
 void installGameParts() {
     // One row per screen, for example
-    //   {3, screenRow<citymain>},
-    //   {7, screenRowWith<shop, &shop::setType>},
+    //   {models::kCity, screenRow<citymain>},
+    //   {models::kShop, screenRowWith<shop, &shop::setType>},
     ModelTable::setRows({
-        {0, screenRow<loading>},
-        {1, screenRow<menu>},
-        {2, screenRow<createchar>},
-        {3, screenRow<citymain>},
-        {4, screenRow<mapattack>},
-        {5, screenRow<herolist>},
-        {6, screenRow<heroopen>},
-        {7, screenRowWith<shop, &shop::setType>},
-        {8, screenRow<loren>},
-        {9, screenRow<openrank>},
-        {10, screenRow<openvip>},
-        {11, screenRow<openquest>},
-        {12, screenRow<team>},
-        {13, screenRowWith<openhero, &openhero::openChar>},
-        {14, screenRow<opennapthe>},
-        {15, screenRowWith<mapworld, &mapworld::setWorld>},
-        {16, screenRow<homedragon>},
-        {30, screenRow<play>},
-        {31, screenRow<over>},
+        {models::kLoading, screenRow<loading>},
+        {models::kMenu, screenRow<menu>},
+        {models::kCreateChar, screenRow<createchar>},
+        {models::kCity, screenRow<citymain>},
+        {models::kHuntingMap, screenRow<mapattack>},
+        {models::kHeroList, screenRow<herolist>},
+        {models::kSummon, screenRow<heroopen>},
+        {models::kShop, screenRowWith<shop, &shop::setType>},
+        {models::kForge, screenRow<loren>},
+        {models::kRanking, screenRow<openrank>},
+        {models::kVip, screenRow<openvip>},
+        {models::kQuests, screenRow<openquest>},
+        {models::kTeam, screenRow<team>},
+        {models::kOpponent, screenRowWith<openhero, &openhero::openChar>},
+        {models::kTopUp, screenRow<opennapthe>},
+        {models::kWorldBattle, screenRowWith<mapworld, &mapworld::setWorld>},
+        {models::kDragonHome, screenRow<homedragon>},
+        {models::kBattle, screenRow<play>},
+        {models::kResult, screenRow<over>},
     });
     GameStart::setRankingLoad(loadRanking);
 }

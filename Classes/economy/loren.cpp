@@ -10,6 +10,7 @@
 #include "engine/Stage.h"
 #include "frame/control/GameplayDelegate.h"
 #include "frame/control/InterfaceJNI.h"
+#include "frame/control/Models.h"
 #include "frame/records/Catalogue.h"
 #include "frame/records/PlayerClass.h"
 #include "frame/widgets/ListApp.h"
@@ -22,7 +23,7 @@
 namespace {
 
 constexpr const char* kClick = "sound/click.ogg";
-constexpr int kCity = 3, kShop = 7, kShopGemTab = 7, kSelf = 8;
+constexpr int kShopGemTab = 7;
 constexpr int kTextTitle = 24, kTextShop = 71, kTextForge = 14, kTextChance = 65, kTextStatFirst = 40,
               kTextFailed = 68, kTextForged = 69;
 constexpr int kStats = 8;
@@ -437,8 +438,8 @@ void loren::menuRenCallback(eng::Node*) {
 // ---- leaving --------------------------------------------------------------------------------
 void loren::menuShopCallback(eng::Node*) {
     if (!delegate) return;
-    delegate->addModel(kShop, kShopGemTab);
-    delegate->removeModel(kSelf);
+    delegate->addModel(models::kShop, kShopGemTab);
+    delegate->removeModel(models::kForge);
 }
 
-void loren::menuCloseCallback(eng::Node*) { leaveTo(kCity, kSelf); }
+void loren::menuCloseCallback(eng::Node*) { leaveTo(models::kCity, models::kForge); }

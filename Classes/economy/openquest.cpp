@@ -10,6 +10,7 @@
 #include "engine/Stage.h"
 #include "frame/control/GameplayDelegate.h"
 #include "frame/control/InterfaceJNI.h"
+#include "frame/control/Models.h"
 #include "frame/records/PlayerClass.h"
 #include "frame/widgets/AppObject.h"
 #include "frame/widgets/ListApp.h"
@@ -18,7 +19,6 @@
 namespace {
 
 constexpr const char* kClick = "sound/click.ogg";
-constexpr int kCity = 3, kSelf = 11;
 constexpr int kTextTitle = 28, kTextClaim = 29, kTextDone = 86, kTextNotDone = 87, kTextTaken = 88,
               kTextBagFull = 90, kTextClaimed = 91;
 constexpr int kLargestEquipment = 6;  // item types 1..6 never stack
@@ -236,7 +236,7 @@ void openquest::getItemGift(int id, int count) {
     }
 }
 
-void openquest::menuCloseCallback(eng::Node*) { leaveTo(kCity, kSelf); }
+void openquest::menuCloseCallback(eng::Node*) { leaveTo(models::kCity, models::kQuests); }
 
 std::string openquest::getText(int id) { return delegate->getText(id); }
 

@@ -10,6 +10,7 @@
 #include "engine/Stage.h"
 #include "frame/control/GameplayDelegate.h"
 #include "frame/control/InterfaceJNI.h"
+#include "frame/control/Models.h"
 #include "frame/records/Catalogue.h"
 #include "frame/records/PlayerClass.h"
 #include "frame/widgets/ListApp.h"
@@ -18,7 +19,7 @@
 namespace {
 
 constexpr const char* kClick = "sound/click.ogg";
-constexpr int kCity = 3, kShop = 7, kShopVipTab = 8, kSelf = 10;
+constexpr int kShopVipTab = 8;
 constexpr int kTextTitle = 25, kTextUse = 26, kTextStatFirst = 40, kTextShop = 70, kTextActivated = 72,
               kTextBagFull = 73;
 constexpr int kStats = 8;
@@ -261,11 +262,11 @@ void openvip::menuItemCallback(eng::Node*) {
 }
 
 void openvip::menuShopCallback(eng::Node*) {
-    delegate->addModel(kShop, kShopVipTab);
-    delegate->removeModel(kSelf);
+    delegate->addModel(models::kShop, kShopVipTab);
+    delegate->removeModel(models::kVip);
 }
 
-void openvip::menuCloseCallback(eng::Node*) { leaveTo(kCity, kSelf); }
+void openvip::menuCloseCallback(eng::Node*) { leaveTo(models::kCity, models::kVip); }
 
 std::string openvip::getText(int id) { return delegate->getText(id); }
 

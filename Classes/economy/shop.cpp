@@ -9,6 +9,7 @@
 #include "engine/Sprite.h"
 #include "frame/control/GameplayDelegate.h"
 #include "frame/control/InterfaceJNI.h"
+#include "frame/control/Models.h"
 #include "frame/records/Catalogue.h"
 #include "frame/records/PlayerClass.h"
 #include "frame/widgets/ListApp.h"
@@ -19,7 +20,6 @@
 namespace {
 
 constexpr const char* kClick = "sound/click.ogg";
-constexpr int kCity = 3, kSelf = 7;
 constexpr int kTextTitle = 23, kTextClose = 12, kTextBagFull = 66, kTextBought = 67;
 constexpr int kTextTypeName = 95, kTextTypeDescription = 101;
 constexpr int kLastEquipment = 6;
@@ -329,4 +329,4 @@ void shop::buy() {
     delegate->saveAll();
 }
 
-void shop::menuCloseCallback(eng::Node*) { leaveTo(kCity, kSelf); }
+void shop::menuCloseCallback(eng::Node*) { leaveTo(models::kCity, models::kShop); }

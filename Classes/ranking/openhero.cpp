@@ -1,3 +1,4 @@
+#include "frame/control/Models.h"
 #include "ranking/openhero.h"
 
 #include <algorithm>
@@ -16,7 +17,6 @@
 
 namespace {
 
-constexpr int kCity = 3, kTeam = 12, kSelf = 13;
 constexpr int kTextLevel = 5, kTextFight = 35, kTextPlace = 115;
 constexpr int kFoes = 5;
 constexpr int kOwnBadges = 3;
@@ -176,8 +176,8 @@ void openhero::menuFightCallback(eng::Node*) {
         if (eng::Ptr<MonterObject> foe = getMonterInfo(heroes[k], shown_->lv, cells[k], k == 0))
             player->enemyTeam.push(foe.get());
 
-    delegate->addModel(kTeam, 0);
-    delegate->removeModel(kSelf);
+    delegate->addModel(models::kTeam, 0);
+    delegate->removeModel(models::kOpponent);
 }
 
 eng::Ptr<MonterObject> openhero::getMonterInfo(int heroId, int level, int cell, bool leader) {
@@ -213,7 +213,7 @@ eng::Ptr<MonterObject> openhero::getMonterInfo(int heroId, int level, int cell, 
     return foe;
 }
 
-void openhero::menuCloseCallback(eng::Node*) { leaveTo(kCity, kSelf); }
+void openhero::menuCloseCallback(eng::Node*) { leaveTo(models::kCity, models::kOpponent); }
 
 void openhero::actionDelegate(int code, int value) {
     eng::logf("action %d=%d", code, value);

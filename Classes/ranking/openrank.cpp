@@ -1,3 +1,4 @@
+#include "frame/control/Models.h"
 #include "ranking/openrank.h"
 
 #include "Constants/TextCap.h"
@@ -11,7 +12,6 @@
 
 namespace {
 
-constexpr int kCity = 3, kSelf = 9;
 constexpr int kTextNameless = 1;
 constexpr std::size_t kShortName = 3;  // a name of at most this many bytes shows text 1 in the list
 constexpr int kOwnEntry = -1;
@@ -108,6 +108,6 @@ void openrank::openRankInfo(RankObject* entry) {
     showEntry(*entry);
 }
 
-void openrank::menuCloseCallback(eng::Node*) { leaveTo(kCity, kSelf); }
+void openrank::menuCloseCallback(eng::Node*) { leaveTo(models::kCity, models::kRanking); }
 
 std::string openrank::getText(int id) { return delegate->getText(id); }

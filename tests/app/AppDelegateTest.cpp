@@ -14,9 +14,9 @@ TEST(AppDelegateTest, LaunchRunsOneSceneWithTheController) {
     ASSERT_EQ(stage.runningScene()->childCount(), 1);
     auto* control = dynamic_cast<GameControl*>(stage.runningScene()->children().front().get());
     ASSERT_NE(control, nullptr);
-    EXPECT_EQ(control->currentModel, 0);
+    EXPECT_EQ(control->currentModel, models::kLoading);
     // The launch installs the game's screens: the loading screen is open.
-    EXPECT_NE(dynamic_cast<GameLayer*>(control->childByTag(0)), nullptr);
+    EXPECT_NE(dynamic_cast<GameLayer*>(control->childByTag(models::kLoading)), nullptr);
     EXPECT_NE(control->player, nullptr);
 
     auto& audio = static_cast<eng::RecordingAudio&>(eng::audio());

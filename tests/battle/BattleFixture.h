@@ -140,11 +140,11 @@ protected:
 
     // The battle as the team screen's curtain adds it; nothing has run yet.
     play* openBattle() {
-        control->addModel(30, 0);
+        control->addModel(models::kBattle, 0);
         saves.clear();
         return battle();
     }
-    play* battle() const { return dynamic_cast<play*>(control->childByTag(30)); }
+    play* battle() const { return dynamic_cast<play*>(control->childByTag(models::kBattle)); }
     // Past the opening fade and the first wave's entry: the fight runs.
     play* runningBattle() {
         play* b = openBattle();

@@ -15,29 +15,29 @@ TEST_F(BattleTest, TheCardUsedOnTheVipScreenReachesTheNextBattle) {
     card->count = 1;
     card->indexbag = 0;
 
-    control->addModel(10, 0);
-    auto* screen = dynamic_cast<openvip*>(control->childByTag(10));
+    control->addModel(models::kVip, 0);
+    auto* screen = dynamic_cast<openvip*>(control->childByTag(models::kVip));
     ASSERT_TRUE(screen);
     screen->actionDelegate(openvip::kUseCode, kCardId);
     ASSERT_EQ(character.vip, kCardItid);
     EXPECT_EQ(character.vip1, kCardId - 50);
     control->removeChildByTag(100, true);
     control->removeChildByTag(300, true);
-    control->removeModel(10);
+    control->removeModel(models::kVip);
 
     play* b = openBattle();
     ASSERT_TRUE(b);
     EXPECT_EQ(b->battlefield->mainUnit->upc1, mainHero->upc1 + card->upc1);
     EXPECT_EQ(b->battlefield->mainUnit->upc3, mainHero->upc3 + card->upc3);
     EXPECT_EQ(b->battlefield->heroUnits.atInt(1)->upc1, fedHero->upc1 + card->upc1);
-    control->removeModel(30);
+    control->removeModel(models::kBattle);
 
-    control->addModel(10, 0);
-    screen = dynamic_cast<openvip*>(control->childByTag(10));
+    control->addModel(models::kVip, 0);
+    screen = dynamic_cast<openvip*>(control->childByTag(models::kVip));
     ASSERT_TRUE(screen);
     screen->activeSlot()->activate();
     EXPECT_EQ(character.vip, 0);
-    control->removeModel(10);
+    control->removeModel(models::kVip);
 
     b = openBattle();
     ASSERT_TRUE(b);

@@ -119,7 +119,7 @@ protected:
         scene = eng::Scene::create();
         stage.run(scene);
         installGameParts();
-        ModelTable::setTestRow(0, ScreenFactory{});  // no loading screen under the controller tests
+        ModelTable::setTestRow(models::kLoading, ScreenFactory{});  // no loading screen under the controller tests
         control = GameControl::create();
         ASSERT_TRUE(control);
         scene->addChild(control.get());

@@ -255,8 +255,9 @@ TEST_P(ScreenLayoutTest, EveryScreenThroughTheControllerIsReadable) {
     struct Stop {
         int model;
         const char* name;
-    } stops[] = {{5, "hero roster"}, {6, "summoning"}, {7, "shop"},       {8, "forge"},
-                 {9, "ranking"},     {10, "vip cards"}, {11, "quests"},   {14, "card top-up"}};
+    } stops[] = {{models::kHeroList, "hero roster"}, {models::kSummon, "summoning"}, {models::kShop, "shop"},
+                 {models::kForge, "forge"},          {models::kRanking, "ranking"},  {models::kVip, "vip cards"},
+                 {models::kQuests, "quests"},        {models::kTopUp, "card top-up"}};
     for (const Stop& s : stops) {
         SCOPED_TRACE(s.name);
         control->addModel(s.model, 0);
@@ -279,14 +280,14 @@ TEST_P(ScreenLayoutTest, EveryScreenThroughTheControllerIsReadable) {
     // The city's popups: the gold exchange and the world list, each over a fresh city.
     for (auto [name, open] : {std::pair{"city, gold exchange", &citymain::menuSilverCallback},
                               std::pair{"city, world list", &citymain::menuAtkMapCallback}}) {
-        control->addModel(3, 0);
-        auto* city = dynamic_cast<citymain*>(control->childByTag(3));
+        control->addModel(models::kCity, 0);
+        auto* city = dynamic_cast<citymain*>(control->childByTag(models::kCity));
         ASSERT_TRUE(city);
         wait(1.0);
         control->removeChildByTag(100, true);  // a first visit's message box
         (city->*open)(nullptr);
         checkHere(name);
-        control->removeChildByTag(3, true);
+        control->removeChildByTag(models::kCity, true);
         wait(0.1);
     }
 
@@ -295,8 +296,8 @@ TEST_P(ScreenLayoutTest, EveryScreenThroughTheControllerIsReadable) {
     for (int i = 0; i < player().rankEntries.count() && !opponent; ++i)
         if (player().rankEntries.atInt(i)->id >= 0) opponent = player().rankEntries.atInt(i);
     ASSERT_TRUE(opponent);
-    control->addModel(13, opponent->id);
-    ASSERT_TRUE(control->childByTag(13));
+    control->addModel(models::kOpponent, opponent->id);
+    ASSERT_TRUE(control->childByTag(models::kOpponent));
     checkHere("opponent view");
     std::cout << layout::table(reports);
     EXPECT_TRUE(clean(reports)) << "see the table above";

@@ -62,7 +62,7 @@ protected:
     void launchToTitle(int language = 1, bool sound = true) {
         launchWithStored(language, sound);
         wait(kLoadingSeconds + kPopInSeconds);
-        ASSERT_NE(screen(1), nullptr) << "the title menu did not open";
+        ASSERT_NE(screen(models::kMenu), nullptr) << "the title menu did not open";
     }
 
     static void wait(double seconds) { eng::Stage::get().advanceTime(seconds); }

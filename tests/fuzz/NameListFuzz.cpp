@@ -9,7 +9,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     box.reset();
     box.writeShipped("component/data.txt", std::string_view(reinterpret_cast<const char*>(data), size));
     fuzz::Launch game(fuzz::kNow);
-    auto* screen = dynamic_cast<loading*>(game.control().childByTag(0));
+    auto* screen = dynamic_cast<loading*>(game.control().childByTag(models::kLoading));
     if (!screen) fuzz::fail("no loading screen");
     game.player().opponentNames.clear();
     screen->loadPlayerName();

@@ -161,16 +161,16 @@ TEST_P(GameWindowTest, MouseClicksLeadFromTheTitleMenuToTheSaveSlotScreenAndEsca
     }));
     ASSERT_NE(control, nullptr);
     click(kStartX - 90, kStartY + 30);  // near the button's corner, not its centre
-    EXPECT_EQ(control->currentModel, 2);
-    EXPECT_NE(control->childByTag(2), nullptr) << "the save-slot screen is shown";
-    EXPECT_EQ(control->childByTag(1), nullptr) << "the title menu is gone";
+    EXPECT_EQ(control->currentModel, models::kCreateChar);
+    EXPECT_NE(control->childByTag(models::kCreateChar), nullptr) << "the save-slot screen is shown";
+    EXPECT_EQ(control->childByTag(models::kMenu), nullptr) << "the title menu is gone";
     EXPECT_EQ(input->touchesDown(), 0);
 
     frames(30);
     sdlevents::pushKeyUp("Escape");
     frame();
-    EXPECT_EQ(control->currentModel, 1) << "the back key closes the save-slot screen";
-    EXPECT_NE(control->childByTag(1), nullptr);
+    EXPECT_EQ(control->currentModel, models::kMenu) << "the back key closes the save-slot screen";
+    EXPECT_NE(control->childByTag(models::kMenu), nullptr);
 }
 
 TEST_P(GameWindowTest, ClosingTheWindowLeavesLikeTheCloseButtonAndSavesTheGame) {

@@ -19,6 +19,7 @@
 #include "engine/Stage.h"
 #include "frame/control/GameplayDelegate.h"
 #include "frame/control/InterfaceJNI.h"
+#include "frame/control/Models.h"
 #include "frame/records/GameClass.h"
 #include "frame/records/PlayerClass.h"
 #include "frame/widgets/OpenChar.h"
@@ -52,12 +53,12 @@ float distance(eng::Node* a, eng::Node* b) { return (a->position() - b->position
 struct Service { int model; int argument; };
 bool serviceFor(int kind, Service& out) {
     switch (kind) {
-        case 1: out = {6, 0}; return true;   // summoning
-        case 2: out = {7, 1}; return true;   // shop, first tab
-        case 3: out = {8, 0}; return true;   // forge
-        case 4: out = {9, 0}; return true;   // ranking
-        case 5: out = {10, 0}; return true;  // VIP cards
-        case 6: out = {4, 0}; return true;   // hunting map
+        case 1: out = {models::kSummon, 0}; return true;   // summoning
+        case 2: out = {models::kShop, 1}; return true;   // shop, first tab
+        case 3: out = {models::kForge, 0}; return true;   // forge
+        case 4: out = {models::kRanking, 0}; return true;   // ranking
+        case 5: out = {models::kVip, 0}; return true;  // VIP cards
+        case 6: out = {models::kHuntingMap, 0}; return true;   // hunting map
         default: return false;
     }
 }
@@ -266,7 +267,7 @@ void citymain::setModel(int what) {
 }
 
 void citymain::leaveFor(int model, int argument) {
-    GameplayDelegate* control = delegate;  // removing model 3 releases this screen
+    GameplayDelegate* control = delegate;  // removing the city releases this screen
     if (!control) return;
     control->addModel(model, argument);
     control->removeModel(kModel);
@@ -292,7 +293,7 @@ void citymain::actionDelegate(int code, int value) {
                         setEnable(false);
                         player->battleTargetLevel = w->lv;
                         player->battleMode = w->typeId;
-                        leaveFor(13, value);
+                        leaveFor(models::kOpponent, value);
                         return;
                     }
                 return;
@@ -318,7 +319,7 @@ void citymain::actionDelegate(int code, int value) {
             removeChildByTag(kWorldsTag);
             if (value > 0) {
                 if (delegate) delegate->saveWorld(player->worlds);
-                leaveFor(15, value);
+                leaveFor(models::kWorldBattle, value);
             } else {
                 setEnable(true);
             }
@@ -350,7 +351,7 @@ void citymain::actionDelegate(int code, int value) {
             return;
         case kTopUpCode:
             setEnable(false);
-            leaveFor(14);
+            leaveFor(models::kTopUp);
             return;
         default:
             return;
@@ -367,19 +368,19 @@ bool citymain::pressed() {
 }
 
 void citymain::menuAtkHeroCallback(eng::Node*) {
-    if (pressed()) leaveFor(5);
+    if (pressed()) leaveFor(models::kHeroList);
 }
 void citymain::menuAtkBuildCallback(eng::Node*) {
-    if (pressed()) leaveFor(16);
+    if (pressed()) leaveFor(models::kDragonHome);
 }
 void citymain::menuVIPCallback(eng::Node*) {
-    if (pressed()) leaveFor(10);
+    if (pressed()) leaveFor(models::kVip);
 }
 void citymain::menuQuestCallback(eng::Node*) {
-    if (pressed()) leaveFor(11);
+    if (pressed()) leaveFor(models::kQuests);
 }
 void citymain::menuNaptheCallback(eng::Node*) {
-    if (pressed()) leaveFor(14);
+    if (pressed()) leaveFor(models::kTopUp);
 }
 
 void citymain::menuAtkMapCallback(eng::Node*) {
@@ -424,7 +425,7 @@ void citymain::menuCloseCallback(eng::Node*) {
     if (delegate && delegate->saveFailed()) return;
     if (!pressed()) return;
     player->gameLoaded = false;
-    leaveFor(2);
+    leaveFor(models::kCreateChar);
 }
 
 void citymain::menuSoundCallback(eng::Node*) {

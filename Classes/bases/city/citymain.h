@@ -6,6 +6,7 @@
 #include "engine/Menu.h"
 #include "frame/control/ActionDelegate.h"
 #include "frame/control/GameLayer.h"
+#include "frame/control/Models.h"
 
 class ControlMoveClass;
 class ControlSkillClass;
@@ -28,7 +29,7 @@ class MonterObject;
 // once a second a new walker may come.
 class citymain : public GameLayer, public ActionDelegate {
 public:
-    static constexpr int kModel = 3;
+    static constexpr int kModel = models::kCity;
     static constexpr int kLevelTag = 69;
     static constexpr int kMoneyTag = 70;
     static constexpr int kGoldTag = 71;
@@ -102,7 +103,7 @@ private:
     void placeCamera();
     void buildHud();
     void buildMenu();
-    // addModel(model, argument) and removeModel(3).
+    // addModel(model, argument) and removeModel(kModel).
     void leaveFor(int model, int argument = 0);
     // The screen disables itself and plays the click; false when it was disabled.
     bool pressed();

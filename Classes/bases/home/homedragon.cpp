@@ -12,6 +12,7 @@
 #include "engine/Stage.h"
 #include "frame/control/GameplayDelegate.h"
 #include "frame/control/InterfaceJNI.h"
+#include "frame/control/Models.h"
 #include "frame/records/PlayerClass.h"
 #include "frame/widgets/ListApp.h"
 #include "frame/widgets/RuneCircleClass.h"
@@ -316,7 +317,7 @@ void homedragon::menuCloseCallback(eng::Node*) {
     control->openSound(kClick);
     // Back in the bag before the close saves the items.
     returnFood();
-    control->addModel(3, 0);
+    control->addModel(models::kCity, 0);
     control->removeModel(model_);
 }
 

@@ -6,6 +6,7 @@
 #include "engine/Menu.h"
 #include "frame/control/ActionDelegate.h"
 #include "frame/control/GameLayer.h"
+#include "frame/control/Models.h"
 
 class HeroObject;
 class HeroObjectOpen;
@@ -23,7 +24,7 @@ class RuneCircleClass;
 // saves nothing; food still on the ground goes back to the bag when it goes.
 class homedragon : public GameLayer, public ActionDelegate {
 public:
-    static constexpr int kModel = 16;
+    static constexpr int kModel = models::kDragonHome;
     static constexpr int kRingTag = 63;
     static constexpr int kCountTag = 64;
     static constexpr int kPowerTag = 65;

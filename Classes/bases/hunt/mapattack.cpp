@@ -10,6 +10,7 @@
 #include "engine/Stage.h"
 #include "frame/control/GameplayDelegate.h"
 #include "frame/control/InterfaceJNI.h"
+#include "frame/control/Models.h"
 #include "frame/records/PlayerClass.h"
 #include "frame/widgets/ListApp.h"
 
@@ -21,7 +22,6 @@ constexpr int kProgressText = 93;
 constexpr int kLevelButtonText = 94;
 constexpr int kGiftEvery = 600;  // seconds
 constexpr int kCampaign = 0;
-constexpr int kTeamModel = 12;
 
 float r01() { return eng::random().next01(); }
 
@@ -264,7 +264,7 @@ void mapattack::menuCloseCallback(eng::Node*) {
     GameplayDelegate* control = delegate;
     if (!control) return;
     control->openSound(kClick);
-    control->addModel(3, 0);
+    control->addModel(models::kCity, 0);
     control->removeModel(kModel, false, true);
 }
 
@@ -335,6 +335,6 @@ void mapattack::attack(MapObject* tapped) {
     player->battleLevelIndex = map;
     eng::logf("<<<<select>>>> %d=%d", player->battleStep, player->battleLevelIndex);
     GameplayDelegate* control = delegate;
-    control->addModel(kTeamModel, 0);
+    control->addModel(models::kTeam, 0);
     control->removeModel(kModel, false, true);
 }

@@ -6,6 +6,7 @@
 #include "engine/Menu.h"
 #include "frame/control/ActionDelegate.h"
 #include "frame/control/GameLayer.h"
+#include "frame/control/Models.h"
 
 class LevelObject;
 class ListApp;
@@ -22,7 +23,7 @@ class MonterObject;
 // Close leads to the city.
 class mapattack : public GameLayer, public ActionDelegate {
 public:
-    static constexpr int kModel = 4;
+    static constexpr int kModel = models::kHuntingMap;
     static constexpr int kTitleTag = 5;
     static constexpr int kProgressTag = 333;
     static constexpr int kMenuTag = 76;

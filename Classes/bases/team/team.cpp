@@ -5,6 +5,7 @@
 #include "engine/Label.h"
 #include "engine/Stage.h"
 #include "frame/control/GameplayDelegate.h"
+#include "frame/control/Models.h"
 #include "frame/records/PlayerClass.h"
 
 namespace {
@@ -18,7 +19,7 @@ eng::Ptr<team> team::create() { return eng::createNode<team>(); }
 bool team::init() {
     if (!homedragon::init()) return false;
     removeLine_ = "remove team game";
-    model_ = kTeamModel;
+    model_ = models::kTeam;
     return true;
 }
 
@@ -94,9 +95,9 @@ void team::menuPlayLoad(int step) {
         }
         control->loadDoor(5, 5);
     } else if (step == 5) {
-        control->addModel(30, 0);
+        control->addModel(models::kBattle, 0);
         control->closeDoor();
-        control->removeModel(kTeamModel);
+        control->removeModel(models::kTeam);
     } else {
         control->loadDoor(step + 1, 5);
     }

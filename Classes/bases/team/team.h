@@ -1,5 +1,6 @@
 #pragma once
 #include "bases/home/homedragon.h"
+#include "frame/control/Models.h"
 
 // The pre-battle team screen (model 12): the dragon home with a fight
 // button, the level's rewards for a campaign fight and two tips. The fight
@@ -7,7 +8,6 @@
 // 4) and add the battle (step 5). Close leads to the city.
 class team : public homedragon {
 public:
-    static constexpr int kTeamModel = 12;
     static constexpr int kFightText = 35;
 
     static eng::Ptr<team> create();

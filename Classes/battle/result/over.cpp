@@ -11,6 +11,7 @@
 #include "engine/Stage.h"
 #include "frame/control/GameplayDelegate.h"
 #include "frame/control/InterfaceJNI.h"
+#include "frame/control/Models.h"
 #include "frame/records/Catalogue.h"
 #include "frame/records/PlayerClass.h"
 #include "frame/widgets/AppObject.h"
@@ -27,7 +28,6 @@ constexpr int kTextStatFirst = 40;  // stat i is named by text 40 + i
 constexpr int kTextBagFull = 66, kTextChests = 92;
 constexpr int kWinQuest = 4;
 constexpr int kStats = 8;
-constexpr int kHuntingMap = 4, kCity = 3, kBattle = 30, kResult = 31;
 constexpr int kModeCampaign = 0, kModeCampaignToo = 1;
 constexpr int kLargestStackless = 6;  // catalogue types above it stack
 constexpr int kNoReward = 6;          // chest draw that names no reward item
@@ -496,11 +496,11 @@ void over::menuPlayLoad(int step) {
     if (step != 1) return;
     // Copied: removing model 31 releases this screen.
     GameplayDelegate* control = delegate;
-    const int next = player->battleMode == kModeCampaign ? kHuntingMap : kCity;
-    control->removeModel(kBattle);
+    const int next = player->battleMode == kModeCampaign ? models::kHuntingMap : models::kCity;
+    control->removeModel(models::kBattle);
     control->addModel(next);
     control->closeDoor();
-    control->removeModel(kResult);
+    control->removeModel(models::kResult);
 }
 
 // ---- look-ups --------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include "engine/Stage.h"
 #include "frame/control/GameplayDelegate.h"
 #include "frame/control/InterfaceJNI.h"
+#include "frame/control/Models.h"
 #include "frame/records/GameClass.h"
 #include "frame/records/HeroObject.h"
 #include "frame/records/PlayerClass.h"
@@ -22,7 +23,6 @@ constexpr const char* kFont = "font_inapp_button.fnt";
 constexpr const char* kClick = "sound/click.ogg";
 constexpr const char* kEndSound = "sound/end.ogg";
 constexpr int kTextContinue = 37, kTextMore = 38, kTextClose = 39;
-constexpr int kHuntingMap = 4, kCity = 3, kResult = 31, kBattle = 30;
 constexpr int kQuitSteps = 2;
 }  // namespace
 
@@ -172,7 +172,7 @@ void play::updateEnd(float) {
     // The battle stays under the result, frozen, until the result's curtain
     // takes it; a new-hero popup still standing would show through the result.
     closeHeroPopup();
-    delegate->addModel(kResult, 0);
+    delegate->addModel(models::kResult, 0);
 }
 
 // ---- pause ------------------------------------------------------------------------------
@@ -270,10 +270,11 @@ void play::menuPlayLoad(int step) {
             break;
         case 2: {
             eng::Ptr<play> keep(this);
-            delegate->addModel(player->battleMode == 0 || player->battleMode == 1 ? kHuntingMap : kCity, 0);
+            const bool campaign = player->battleMode == 0 || player->battleMode == 1;
+            delegate->addModel(campaign ? models::kHuntingMap : models::kCity, 0);
             delegate->closeDoor();
             InterfaceJNI::removeAds();
-            delegate->removeModel(kBattle);
+            delegate->removeModel(models::kBattle);
             break;
         }
         default:

@@ -6,6 +6,7 @@
 #include "engine/Menu.h"
 #include "engine/Stage.h"
 #include "frame/control/GameplayDelegate.h"
+#include "frame/control/Models.h"
 #include "frame/records/Catalogue.h"
 #include "frame/records/GameClass.h"
 #include "frame/records/HeroObjectOpen.h"
@@ -17,7 +18,6 @@ constexpr const char* kWorldMap = "map/mapworld1.tmx";
 constexpr const char* kClick = "sound/click.ogg";
 constexpr int kTextWelcome = 158, kTextHintTap = 159, kTextHintMonsters = 160;
 constexpr int kRed = 1;
-constexpr int kCity = 3;
 constexpr int kHome = 0;
 constexpr float kEdge = 150;  // rivals appear this far inside the map's edges
 
@@ -161,7 +161,7 @@ void mapworld::menuCloseCallback(eng::Node*) {
         delegate->saveHero(player->ownedHeroes);
         delegate->saveItem(player->ownedItems);
     }
-    travel(kCity, 0);
+    travel(models::kCity, 0);
 }
 
 void mapworld::travel(int model, int argument) {
@@ -199,7 +199,7 @@ void mapworld::actionWhileDisabled(int code, int value) {
     const int current = world_ ? world_->id : worldId_;
     if (value == kHome) {
         setEnable(false);
-        travel(kCity, 0);
+        travel(models::kCity, 0);
     } else if (value == current) {
         if (dead_) menuCloseCallback(nullptr);
     } else {

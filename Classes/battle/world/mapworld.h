@@ -1,5 +1,6 @@
 #pragma once
 #include "battle/scene/BattleScene.h"
+#include "frame/control/Models.h"
 
 class MapClassWorld;
 class WorldObject;
@@ -25,7 +26,7 @@ class WorldObject;
 // list answers (to the chosen other world, or else to the city).
 class mapworld : public BattleScene {
 public:
-    static constexpr int kModel = 15;
+    static constexpr int kModel = models::kWorldBattle;
     static constexpr int kListTag = 222;
     static constexpr int kListZ = 1000;
     // Hero-side units and monsters above which the spawners stand still.

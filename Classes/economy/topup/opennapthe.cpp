@@ -14,6 +14,7 @@
 #include "engine/Stage.h"
 #include "frame/control/GameControl.h"
 #include "frame/control/GameplayDelegate.h"
+#include "frame/control/Models.h"
 #include "frame/records/Catalogue.h"
 #include "frame/records/PlayerClass.h"
 #include "frame/save/SaveFiles.h"
@@ -22,7 +23,6 @@ namespace {
 
 constexpr const char* kClick = "sound/click.ogg";
 constexpr const char* kFont = "font_inapp_button.fnt";
-constexpr int kCity = 3, kTopUp = 14;
 constexpr int kBackKey = 6;
 constexpr int kEnglish = 1;
 
@@ -344,8 +344,8 @@ void opennapthe::menuCloseCallback(eng::Node*) {
     stopAllActions();
     GameplayDelegate* d = delegate;
     if (!d) return;
-    d->addModel(kCity, 0);
-    d->removeModel(kTopUp);
+    d->addModel(models::kCity, 0);
+    d->removeModel(models::kTopUp);
 }
 
 // ---- the request -------------------------------------------------------------------

@@ -6,6 +6,7 @@
 
 #include "engine/Stage.h"
 #include "frame/control/ModelTable.h"
+#include "frame/control/Models.h"
 #include "frame/records/PlayerClass.h"
 #include "frame/widgets/dialog.h"
 #include "frame/widgets/dialogsuccess.h"
@@ -17,7 +18,6 @@ constexpr int kBagFull = 100;
 constexpr int kOrdinaryHeroes = 9;
 constexpr int kQuestDoneText = 89;
 constexpr int kEnglish = 1;
-constexpr int kFirstGameModel = 3;  // the city; the screens before it hold no game
 
 double draw() { return eng::random().next01(); }
 
@@ -42,7 +42,7 @@ eng::Ptr<GameControl> GameControl::create() { return eng::createNode<GameControl
 bool GameControl::init() {
     if (!GameLayer::init()) return false;
     textBuffer.reserve(80);
-    currentModel = 0;
+    currentModel = models::kLoading;
     designScaleX = screenSize.w / 800.0f;
     designScaleY = screenSize.h / 480.0f;
     setScale(designScaleX, designScaleY);
@@ -50,7 +50,7 @@ bool GameControl::init() {
     recovery_ = SaveTransaction::recover(eng::files().writableDir());
     ownedPlayer_ = std::make_unique<PlayerClass>();
     player = ownedPlayer_.get();
-    addModel(0, 0);
+    addModel(models::kLoading, 0);
     return true;
 }
 
@@ -312,13 +312,13 @@ void GameControl::removeModel(int model, bool, bool) {
     removeChildByTag(model, true);
     // Every game screen's close is a save point: whatever it changed that it
     // did not save itself reaches the disk before the next screen changes more.
-    if (player && player->gameLoaded && model >= kFirstGameModel) saveAll();
+    if (player && player->gameLoaded && models::holdsGame(model)) saveAll();
 }
 
 void GameControl::sendModel(int) {}
 
 void GameControl::sendEnable(bool on) {
-    if (currentModel < 2 || currentModel > 14) return;
+    if (!models::switchedByController(currentModel)) return;
     if (eng::Ptr<GameLayer> screen = screenOf(currentModel)) screen->setEnable(on);
 }
 
@@ -400,16 +400,16 @@ void GameControl::okDoor() {
     eng::Ptr<GameLayer> screen = screenOf(currentModel);
     if (!screen) return;
     switch (currentModel) {
-        case 12: screen->menuPlayBegin(); break;
-        case 30: screen->menuPlayExit(); break;
-        case 31: screen->menuOverBegin(); break;
+        case models::kTeam: screen->menuPlayBegin(); break;
+        case models::kBattle: screen->menuPlayExit(); break;
+        case models::kResult: screen->menuOverBegin(); break;
         default: break;
     }
 }
 
 void GameControl::loadOkDoor(int step) {
     eng::logf("load ok door");
-    if (currentModel != 12 && currentModel != 30 && currentModel != 31) return;
+    if (currentModel != models::kTeam && currentModel != models::kBattle && currentModel != models::kResult) return;
     eng::Ptr<GameLayer> screen = screenOf(currentModel);
     if (screen) screen->menuPlayLoad(step);
 }

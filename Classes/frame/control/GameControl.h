@@ -4,6 +4,7 @@
 
 #include "frame/control/GameLayer.h"
 #include "frame/control/GameplayDelegate.h"
+#include "frame/control/Models.h"
 #include "frame/save/SaveFiles.h"
 
 class PlayerClass;
@@ -62,7 +63,7 @@ public:
 
     std::string className() const override { return "GameControl"; }
 
-    int currentModel = 0;
+    int currentModel = models::kLoading;
     float designScaleX = 1;
     float designScaleY = 1;
 

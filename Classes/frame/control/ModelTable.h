@@ -4,6 +4,7 @@
 
 #include "engine/Ref.h"
 #include "frame/control/GameLayer.h"
+#include "frame/control/Models.h"
 
 class GameplayDelegate;
 class PlayerClass;

@@ -1,3 +1,4 @@
+#include "frame/control/Models.h"
 #include "frame/startup/createchar.h"
 
 #include <utility>
@@ -210,8 +211,8 @@ void createchar::menuStartCallback(eng::Node*) {
     }
     // Held for the call: removing model 2 releases this screen.
     GameplayDelegate* control = delegate;
-    control->addModel(3, 0);
-    control->removeModel(2);
+    control->addModel(models::kCity, 0);
+    control->removeModel(models::kCreateChar);
 }
 
 void createchar::menuSoundCallback(eng::Node*) {
@@ -225,7 +226,7 @@ void createchar::menuCloseCallback(eng::Node*) {
     delegate->openSound(kClick);
     const bool ads = player->adsOn;
     GameplayDelegate* control = delegate;
-    control->addModel(1, 0);
-    control->removeModel(2);
+    control->addModel(models::kMenu, 0);
+    control->removeModel(models::kCreateChar);
     if (ads) InterfaceJNI::showInterstitialAd();
 }

@@ -1,3 +1,4 @@
+#include "frame/control/Models.h"
 #include "frame/startup/loading.h"
 
 #include <optional>
@@ -283,6 +284,6 @@ void loading::updatefinish(eng::Node*) {
     InterfaceJNI::addInterstitialAd();
     // Held for the call: removing model 0 releases this screen.
     GameplayDelegate* control = delegate;
-    control->addModel(1, 0);
-    control->removeModel(0);
+    control->addModel(models::kMenu, 0);
+    control->removeModel(models::kLoading);
 }

@@ -1,3 +1,4 @@
+#include "frame/control/Models.h"
 #include "frame/startup/menu.h"
 
 #include <utility>
@@ -112,8 +113,8 @@ void menu::menuStartCallback(eng::Node*) {
     delegate->openSound(kClick);
     // Held for the call: removing model 1 releases this screen.
     GameplayDelegate* control = delegate;
-    control->addModel(2, 0);
-    control->removeModel(1);
+    control->addModel(models::kCreateChar, 0);
+    control->removeModel(models::kMenu);
 }
 
 void menu::menuSoundCallback(eng::Node*) {

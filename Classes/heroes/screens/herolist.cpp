@@ -1,3 +1,4 @@
+#include "frame/control/Models.h"
 #include "heroes/screens/herolist.h"
 
 #include <climits>
@@ -28,7 +29,6 @@
 namespace {
 
 constexpr const char* kClick = "sound/click.ogg";
-constexpr int kCity = 3, kShop = 7;
 constexpr int kTextTitle = 13, kTextPower = 6, kTextDismiss = 76, kTextBag = 34, kTextTab1 = 31;
 constexpr int kTextBagFull = 66, kTextConfirm = 77, kTextSouls = 78, kTextUnwearFirst = 79, kTextInTeam = 80,
               kTextTooFew = 81, kTextNotDismissable = 82, kTextConfirmButton = 40;
@@ -381,7 +381,7 @@ void herolist::menuCloseCallback(eng::Node*) {
     if (!enabled) return;
     setEnable(false);
     delegate->openSound(kClick);
-    delegate->addModel(kCity, 0);
+    delegate->addModel(models::kCity, 0);
     delegate->removeModel(kModel);
 }
 
@@ -398,7 +398,7 @@ void herolist::actionDelegate(int code, int value) {
             case kItemCode: openItemPopup(getItemByItid(value), -1); break;
             case kShopCode:
                 setEnable(false);
-                delegate->addModel(kShop, value);
+                delegate->addModel(models::kShop, value);
                 delegate->removeModel(kModel);
                 break;
             default: break;

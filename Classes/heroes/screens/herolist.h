@@ -5,6 +5,7 @@
 #include "engine/Menu.h"
 #include "frame/control/ActionDelegate.h"
 #include "frame/control/GameLayer.h"
+#include "frame/control/Models.h"
 #include "frame/widgets/ControlObject.h"
 
 class HeroObject;
@@ -38,7 +39,7 @@ class RuneClass;
 // level; `icon` the item or empty-slot icon, `label` the "+n" text.
 class herolist : public GameLayer, public ActionDelegate {
 public:
-    static constexpr int kModel = 5;
+    static constexpr int kModel = models::kHeroList;
     static constexpr int kTitleTag = 5, kLeftPanelTag = 30, kMenuTag = 76;
     static constexpr int kTypeIconTag = 50, kNameTag = 51, kExpBarTag = 52, kLevelTag = 53, kPowerTag = 54;
     static constexpr int kSlotMenuTag = 101, kPortraitTag = 49, kStarGlowTag = 49;

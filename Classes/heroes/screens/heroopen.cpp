@@ -1,3 +1,4 @@
+#include "frame/control/Models.h"
 #include "heroes/screens/heroopen.h"
 
 #include <algorithm>
@@ -21,7 +22,6 @@
 namespace {
 
 constexpr const char* kClick = "sound/click.ogg";
-constexpr int kCity = 3;
 constexpr int kTextSummon = 21, kTextPrice = 22, kTextGet = 36, kTextTooMany = 74, kTextFirstStat = 40,
               kTextEmptyPool = 171;
 constexpr int kSummonQuest = 0;
@@ -304,7 +304,7 @@ void heroopen::heroopenCloseCallback(eng::Node*) {
     if (!enabled) return;
     setEnable(false);
     delegate->openSound(kClick);
-    delegate->addModel(kCity, 0);
+    delegate->addModel(models::kCity, 0);
     delegate->removeModel(kModel);
 }
 

@@ -6,6 +6,7 @@
 #include "engine/Menu.h"
 #include "frame/control/ActionDelegate.h"
 #include "frame/control/GameLayer.h"
+#include "frame/control/Models.h"
 #include "frame/widgets/AppObject.h"
 
 class HeroObject;
@@ -35,7 +36,7 @@ class ListApp;
 // once restored; each carries its caption with tag 10.
 class heroopen : public GameLayer, public ActionDelegate {
 public:
-    static constexpr int kModel = 6;
+    static constexpr int kModel = models::kSummon;
     static constexpr int kBackdropTag = 30, kGoldJarTag = 8, kMoneyJarTag = 9, kMenuTag = 6;
     static constexpr int kGoldPriceTag = 10, kMoneyPriceTag = 11, kCaptionTag = 10;
     static constexpr int kGoldCounting = 5, kGoldRestored = 10, kMoneyCounting = 6, kMoneyRestored = 11;

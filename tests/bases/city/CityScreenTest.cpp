@@ -35,20 +35,20 @@ protected:
         launchToTitle();
         tap(500, 180);
         wait(kPopInSeconds);
-        ASSERT_NE(screen(2), nullptr);
+        ASSERT_NE(screen(models::kCreateChar), nullptr);
         tap(400, 100);
-        ASSERT_EQ(control->currentModel, 3);
+        ASSERT_EQ(control->currentModel, models::kCity);
         wait(kMaskSeconds);
         ASSERT_NE(city(), nullptr);
     }
     // A fresh city over the loaded game, its loop running.
     citymain* reopen() {
-        control->removeModel(3);
-        control->addModel(3, 0);
+        control->removeModel(models::kCity);
+        control->addModel(models::kCity, 0);
         wait(kMaskSeconds);
         return city();
     }
-    citymain* city() const { return dynamic_cast<citymain*>(screen(3)); }
+    citymain* city() const { return dynamic_cast<citymain*>(screen(models::kCity)); }
     MapClass& field() const { return *city()->field(); }
     MonterObject* hero() const { return field().heroActor; }
     OpenName* namePopup() const { return dynamic_cast<OpenName*>(city()->childByTag(citymain::kNameTag)); }
@@ -134,8 +134,8 @@ TEST_F(CityScreenTest, ANewCharacterWalksWithThePadAndIsPlacedThereNextTime) {
 
     // Close: saved, back to the save-slot screen.
     back();
-    EXPECT_EQ(control->currentModel, 2);
-    EXPECT_EQ(screen(3), nullptr);
+    EXPECT_EQ(control->currentModel, models::kCreateChar);
+    EXPECT_EQ(screen(models::kCity), nullptr);
     EXPECT_FALSE(player().gameLoaded);
     pugi::xml_document doc;
     pugi::xml_node row = savedRow(doc, 1);
@@ -159,7 +159,7 @@ TEST_F(CityScreenTest, TheCloseSavesTheQuestsWithTheRestOfTheCharacter) {
     ASSERT_GE(player().quests.count(), 2);
     ASSERT_TRUE(control->openQuest(1));  // done in memory, as a shop buy does it
     back();
-    EXPECT_EQ(control->currentModel, 2);
+    EXPECT_EQ(control->currentModel, models::kCreateChar);
     pugi::xml_document quests;
     ASSERT_TRUE(quests.load_file((dir + SaveFiles::questFile(1)).c_str()));
     EXPECT_TRUE(quests.child("at").find_child_by_attribute("a", "id", "2").attribute("isok").as_bool());
@@ -169,7 +169,8 @@ TEST_F(CityScreenTest, EveryServiceAndWalkerAnswerAsksForItsScreen) {
     startCity();
     closeNamePopup();
     struct Case { int code, value, model; } cases[] = {
-        {90, 1, 6}, {90, 2, 7}, {90, 3, 8}, {90, 4, 9}, {90, 5, 10}, {90, 6, 4},
+        {90, 1, models::kSummon}, {90, 2, models::kShop},  {90, 3, models::kForge},
+        {90, 4, models::kRanking}, {90, 5, models::kVip},  {90, 6, models::kHuntingMap},
     };
     for (const Case& k : cases) {
         citymain* c = reopen();
@@ -177,8 +178,8 @@ TEST_F(CityScreenTest, EveryServiceAndWalkerAnswerAsksForItsScreen) {
         c->setEnable(true);  // no name popup matters here
         c->actionDelegate(k.code, k.value);
         EXPECT_EQ(control->currentModel, k.model) << "kind " << k.value;
-        EXPECT_EQ(screen(3), nullptr) << "the city left";
-        control->addModel(3, 0);
+        EXPECT_EQ(screen(models::kCity), nullptr) << "the city left";
+        control->addModel(models::kCity, 0);
     }
 
     // A walker's bubble leads to the opponent view with its name number,
@@ -189,7 +190,7 @@ TEST_F(CityScreenTest, EveryServiceAndWalkerAnswerAsksForItsScreen) {
     ASSERT_NE(w, nullptr);
     const int nameId = w->nameId, cls = w->typeId, lv = w->lv;
     c->actionDelegate(89, nameId);
-    EXPECT_EQ(control->currentModel, 13);
+    EXPECT_EQ(control->currentModel, models::kOpponent);
     EXPECT_EQ(player().battleMode, cls);
     EXPECT_EQ(player().battleTargetLevel, lv);
 }
@@ -203,7 +204,7 @@ TEST_F(CityScreenTest, UnknownOrClosedAnswersChangeNothingEnabledOrNot) {
         for (auto [code, value] : std::vector<std::pair<int, int>>{{7, 1}, {91, 1}, {90, 0}, {90, 7}, {89, 0}, {89, 9999}}) {
             if (!on && code == 89) continue;
             c->actionDelegate(code, value);
-            EXPECT_EQ(control->currentModel, 3) << code << "," << value << (on ? " enabled" : " disabled");
+            EXPECT_EQ(control->currentModel, models::kCity) << code << "," << value << (on ? " enabled" : " disabled");
             EXPECT_EQ(city(), c);
             EXPECT_EQ(c->enabled, on);
         }
@@ -211,7 +212,7 @@ TEST_F(CityScreenTest, UnknownOrClosedAnswersChangeNothingEnabledOrNot) {
     // While disabled, a service bubble's answer is not taken.
     c->setEnable(false);
     c->actionDelegate(90, 4);
-    EXPECT_EQ(control->currentModel, 3);
+    EXPECT_EQ(control->currentModel, models::kCity);
 }
 
 TEST_F(CityScreenTest, TopUpButtonsAndTheirGlowComeAtLevelThree) {
@@ -422,28 +423,28 @@ TEST_F(CityScreenTest, MenuButtonsClickAndLeaveForTheirScreens) {
     startCity();
     closeNamePopup();
     struct Case { const char* what; void (citymain::*press)(eng::Node*); int model; } cases[] = {
-        {"main hero", &citymain::menuAtkHeroCallback, 5},
-        {"dragon home", &citymain::menuAtkBuildCallback, 16},
-        {"VIP", &citymain::menuVIPCallback, 10},
-        {"quests", &citymain::menuQuestCallback, 11},
-        {"top-up", &citymain::menuNaptheCallback, 14},
+        {"main hero", &citymain::menuAtkHeroCallback, models::kHeroList},
+        {"dragon home", &citymain::menuAtkBuildCallback, models::kDragonHome},
+        {"VIP", &citymain::menuVIPCallback, models::kVip},
+        {"quests", &citymain::menuQuestCallback, models::kQuests},
+        {"top-up", &citymain::menuNaptheCallback, models::kTopUp},
     };
     for (const Case& k : cases) {
         citymain* c = reopen();
         ASSERT_NE(c, nullptr);
         c->setEnable(false);
         (c->*k.press)(nullptr);
-        EXPECT_EQ(control->currentModel, 3) << k.what << ": nothing while disabled";
+        EXPECT_EQ(control->currentModel, models::kCity) << k.what << ": nothing while disabled";
         c->setEnable(true);
         audio().events.clear();
         (c->*k.press)(nullptr);
         EXPECT_EQ(control->currentModel, k.model) << k.what;
-        EXPECT_EQ(screen(3), nullptr) << k.what;
+        EXPECT_EQ(screen(models::kCity), nullptr) << k.what;
         const std::vector<std::string> played = audio().effectsPlayed();
         ASSERT_FALSE(played.empty()) << k.what;
         EXPECT_EQ(played.front(), "sound/click.ogg") << k.what << ": the click comes first";
         control->removeModel(k.model);
-        control->addModel(3, 0);
+        control->addModel(models::kCity, 0);
     }
 }
 
@@ -462,15 +463,15 @@ TEST_F(CityScreenTest, EveryMenuItemTappedWhereItIsLeadsToItsScreenAndBackReturn
         int model;          // the screen it leads to; 0: a popup of the city
         int popupTag;
     } cases[] = {
-        {"main hero portrait", {52, 430}, "heroicon10.png", 5, 0},
+        {"main hero portrait", {52, 430}, "heroicon10.png", models::kHeroList, 0},
         {"gold exchange", {636, 450}, "btadd.png", 0, citymain::kExchangeTag},
-        {"VIP", {148, 402}, "vip0.png", 10, 0},
-        {"quests", {190, 400}, "btmail.png", 11, 0},
-        {"dragon home", {650, 55}, "btoption1.png", 16, 0},
+        {"VIP", {148, 402}, "vip0.png", models::kVip, 0},
+        {"quests", {190, 400}, "btmail.png", models::kQuests, 0},
+        {"dragon home", {650, 55}, "btoption1.png", models::kDragonHome, 0},
         {"world list", {750, 155}, "btoption2.png", 0, citymain::kWorldsTag},
-        {"heroes", {750, 55}, "btoption3.png", 5, 0},
-        {"top-up", {760, 360}, "btoption0.png", 14, 0},
-        {"top-up beside the money", {456, 450}, "btadd.png", 14, 0},
+        {"heroes", {750, 55}, "btoption3.png", models::kHeroList, 0},
+        {"top-up", {760, 360}, "btoption0.png", models::kTopUp, 0},
+        {"top-up beside the money", {456, 450}, "btadd.png", models::kTopUp, 0},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
@@ -500,11 +501,11 @@ TEST_F(CityScreenTest, EveryMenuItemTappedWhereItIsLeadsToItsScreenAndBackReturn
         }
         ASSERT_EQ(control->currentModel, k.model);
         ASSERT_NE(screen(k.model), nullptr);
-        EXPECT_EQ(screen(3), nullptr);
+        EXPECT_EQ(screen(models::kCity), nullptr);
         wait(1);  // its opening has ended
         eng::Stage::get().keyReleased(6);  // Back
         EXPECT_EQ(screen(k.model), nullptr);
-        EXPECT_EQ(control->currentModel, 3);
+        EXPECT_EQ(control->currentModel, models::kCity);
         EXPECT_NE(city(), nullptr);
     }
 
@@ -515,8 +516,8 @@ TEST_F(CityScreenTest, EveryMenuItemTappedWhereItIsLeadsToItsScreenAndBackReturn
     tap(700, 440);
     EXPECT_TRUE(player().soundOn);
     tap(760, 440);
-    EXPECT_EQ(control->currentModel, 2);
-    EXPECT_EQ(screen(3), nullptr);
+    EXPECT_EQ(control->currentModel, models::kCreateChar);
+    EXPECT_EQ(screen(models::kCity), nullptr);
 }
 
 TEST_F(CityScreenTest, PopupsOpenOverTheDisabledCityAndTheirAnswersAreTaken) {
@@ -552,14 +553,14 @@ TEST_F(CityScreenTest, PopupsOpenOverTheDisabledCityAndTheirAnswersAreTaken) {
     EXPECT_TRUE(writable(SaveFiles::worldFile(1)));
     c->menuAtkMapCallback(nullptr);
     c->actionDelegate(222, 2);
-    EXPECT_EQ(control->currentModel, 15);
-    EXPECT_EQ(screen(3), nullptr);
+    EXPECT_EQ(control->currentModel, models::kWorldBattle);
+    EXPECT_EQ(screen(models::kCity), nullptr);
 
     // The top-up shortcut of a popup.
     c = reopen();
     c->menuSilverCallback(nullptr);
     c->actionDelegate(200, 1);
-    EXPECT_EQ(control->currentModel, 14);
+    EXPECT_EQ(control->currentModel, models::kTopUp);
 }
 
 // Back closes the popup standing over the city, the city stays and answers
@@ -584,11 +585,11 @@ TEST_F(CityScreenTest, BackClosesTheGoldExchangeAndTheWorldListButNotTheCity) {
         wait(0.5);  // the exchange sinks before it answers
         EXPECT_EQ(c->childByTag(k.tag), nullptr);
         EXPECT_TRUE(c->enabled);
-        EXPECT_EQ(control->currentModel, 3) << "the city did not take that Back for its own";
-        ASSERT_EQ(screen(3), c);
+        EXPECT_EQ(control->currentModel, models::kCity) << "the city did not take that Back for its own";
+        ASSERT_EQ(screen(models::kCity), c);
     }
     eng::Stage::get().keyReleased(6);
-    EXPECT_EQ(control->currentModel, 2) << "with no popup, Back leaves the city for the save slots";
+    EXPECT_EQ(control->currentModel, models::kCreateChar) << "with no popup, Back leaves the city for the save slots";
 }
 
 TEST_F(CityScreenTest, SoundButtonTurnsSoundOffAndOnAndStoresIt) {

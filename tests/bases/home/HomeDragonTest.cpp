@@ -89,8 +89,8 @@ TEST_F(HomeTest, DroppingTheLastUnitRemovesTheRowAndGroundFoodComesBackOnClose) 
     ASSERT_NE(owned(110), nullptr) << "a new item for a kind no longer owned";
     EXPECT_EQ(owned(110)->count, 1);
     EXPECT_EQ(water->count, 5);
-    EXPECT_EQ(control->childByTag(16), nullptr);
-    EXPECT_NE(probe(3), nullptr);
+    EXPECT_EQ(control->childByTag(models::kDragonHome), nullptr);
+    EXPECT_NE(probe(models::kCity), nullptr);
 }
 
 TEST_F(HomeTest, AHungryAndThirstyDragonGoesForTheNearestFoodOfEitherKind) {

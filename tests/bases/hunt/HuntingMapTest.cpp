@@ -102,7 +102,7 @@ TEST_F(HuntTest, PageBuildNumbersTheProgressPageAndLocksWhatIsAhead) {
             for (int m : {f.monsters.atInt(i)->upc2, f.monsters.atInt(i)->upc4, f.monsters.atInt(i)->upc6})
                 EXPECT_GE(m, 1) << "minion levels are at least 1";
         }
-        control->removeModel(4);
+        control->removeModel(models::kHuntingMap);
     }
 }
 
@@ -126,8 +126,8 @@ TEST_F(HuntTest, BrokenMapsBuildWhatTheyCanAndNeverCrash) {
     EXPECT_EQ(screen->field()->hitObject, nullptr);
     wait(kMask);
     eng::Stage::get().tap({400, 330});
-    EXPECT_EQ(probe(12), nullptr);
-    control->removeModel(4);
+    EXPECT_EQ(probe(models::kTeam), nullptr);
+    control->removeModel(models::kHuntingMap);
 
     // An "Object2" larger than "Object" is read within its own size.
     screen = openHunt(1, huntMap(16, 6, kFivePoints, {{0, 0, 3}}, {{19, 9, 2}}, 20, 10));
@@ -242,8 +242,8 @@ TEST_F(HuntTest, AttackFillsNineFoesAndTheHandOverThenOpensTheTeam) {
     MonterObject* boss = f.monsters.atInt(f.hitObject->objectNumber - 1);
     const int bossType = boss->typeId, bossLevel = boss->lv;
     tapOn(f.hitObject);
-    ASSERT_NE(probe(12), nullptr);
-    EXPECT_EQ(control->childByTag(4), nullptr);
+    ASSERT_NE(probe(models::kTeam), nullptr);
+    EXPECT_EQ(control->childByTag(models::kHuntingMap), nullptr);
     const eng::RefList<MonterObject>& foes = player().enemyTeam;
     ASSERT_EQ(foes.count(), 9);
     const int waves[9] = {1, 1, 1, 2, 2, 2, 3, 3, 3};
@@ -271,20 +271,20 @@ TEST_F(HuntTest, EggTimerRules) {
     EXPECT_EQ(level->timegift, now + 600);
     const eng::Vec2 first{static_cast<float>(level->xgift), static_cast<float>(level->ygift)};
     EXPECT_EQ(screen->field()->gifts.front()->position(), first);
-    control->removeModel(4);
+    control->removeModel(models::kHuntingMap);
 
     // While the timer runs the unopened egg comes back where it was.
     clock->advance(300);
     screen = openHunt(1, "");
     ASSERT_EQ(screen->field()->gifts.count(), 1);
     EXPECT_EQ(screen->field()->gifts.front()->position(), first);
-    control->removeModel(4);
+    control->removeModel(models::kHuntingMap);
 
     // An opened egg is not replaced before the timer passes...
     level->xgift = level->ygift = 0;
     screen = openHunt(1, "");
     EXPECT_EQ(screen->field()->gifts.count(), 0);
-    control->removeModel(4);
+    control->removeModel(models::kHuntingMap);
     // ...and once it has, a new one lies at a new place.
     clock->advance(301);
     screen = openHunt(1, "");
@@ -312,7 +312,7 @@ TEST_F(HuntTest, AnEggIsSpentWhenItIsOpenedNotWhenItIsTapped) {
     saves.clear();
     saveSets.clear();
     tapOn(egg);
-    EXPECT_EQ(probe(12), nullptr) << "no attack";
+    EXPECT_EQ(probe(models::kTeam), nullptr) << "no attack";
     auto* gift = dynamic_cast<OpenGift*>(screen->childByTag(mapattack::kGiftTag));
     ASSERT_NE(gift, nullptr);
     EXPECT_FALSE(screen->enabled);
@@ -403,7 +403,7 @@ TEST_F(HuntTest, TheFirstPointOfEveryShippedLevelIsClearOfTheTitlePlate) {
         });
         for (const eng::Rect& b : boxes)
             EXPECT_FALSE(b.intersects(plate)) << "at (" << b.x << ", " << b.y << " " << b.w << "x" << b.h << ")";
-        control->removeChildByTag(4, true);
+        control->removeChildByTag(models::kHuntingMap, true);
         wait(0.1);
     }
 }

@@ -52,7 +52,7 @@ TEST_F(TeamTest, RewardSlotsOnlyForACampaignFight) {
         team* t = openTeam(c.mode, 1);
         ASSERT_NE(t, nullptr);
         EXPECT_EQ(slotIcons(t), c.icons);
-        control->removeModel(12);
+        control->removeModel(models::kTeam);
     }
 }
 
@@ -72,10 +72,10 @@ TEST_F(TeamTest, FightRunsTheStepsOnceInOrderAndSavesTeamAndFoodBeforeTheBattle)
 
     t->menuFightCallback(nullptr);
     t->menuCloseCallback(nullptr);  // disabled by the fight: nothing
-    EXPECT_EQ(probe(3), nullptr);
+    EXPECT_EQ(probe(models::kCity), nullptr);
     wait(kThroughStep4);
-    ASSERT_NE(control->childByTag(12), nullptr) << "still under the curtain";
-    EXPECT_EQ(probe(30), nullptr);
+    ASSERT_NE(control->childByTag(models::kTeam), nullptr) << "still under the curtain";
+    EXPECT_EQ(probe(models::kBattle), nullptr);
     EXPECT_EQ(countLines("------load team"), 5);
 
     const int id = player().currentData->id;
@@ -93,18 +93,18 @@ TEST_F(TeamTest, FightRunsTheStepsOnceInOrderAndSavesTeamAndFoodBeforeTheBattle)
 
     wait(kAllSteps - kThroughStep4);
     EXPECT_EQ(countLines("------load team"), 6);
-    EXPECT_EQ(control->childByTag(12), nullptr);
-    EXPECT_NE(probe(30), nullptr);
+    EXPECT_EQ(control->childByTag(models::kTeam), nullptr);
+    EXPECT_NE(probe(models::kBattle), nullptr);
     EXPECT_EQ(rice->count, 4);
-    EXPECT_EQ(probe(3), nullptr);
+    EXPECT_EQ(probe(models::kCity), nullptr);
 }
 
 TEST_F(TeamTest, CloseLeavesOnlyTheCity) {
     team* t = openTeam(0);
     wait(kMask);
     t->menuCloseCallback(nullptr);
-    EXPECT_EQ(control->childByTag(12), nullptr);
-    EXPECT_NE(probe(3), nullptr);
+    EXPECT_EQ(control->childByTag(models::kTeam), nullptr);
+    EXPECT_NE(probe(models::kCity), nullptr);
     int screens = 0;
     // The fixture's loading screen (model 0) aside.
     for (const auto& c : control->children()) screens += dynamic_cast<GameLayer*>(c.get()) && c->tag() != 0 ? 1 : 0;

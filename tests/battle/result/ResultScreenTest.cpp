@@ -32,8 +32,8 @@ protected:
             eng::armatures().addFiles(base + "0.png", base + "0.plist", base + ".ExportJson");
         }
         fill();
-        probeAt(30);
-        probeAt(4);  // the hunting map the campaign returns to; a real one would answer the back key
+        probeAt(models::kBattle);
+        probeAt(models::kHuntingMap);  // the hunting map the campaign returns to; a real one would answer the back key
     }
 
     void fill() {
@@ -110,14 +110,14 @@ protected:
 
     // The battle, then the result on top of it, as the battle's end adds it.
     over* open() {
-        control->removeModel(30);
-        control->addModel(30);
+        control->removeModel(models::kBattle);
+        control->addModel(models::kBattle);
         saves.clear();
         saveSets.clear();
-        control->addModel(31, 0);
+        control->addModel(models::kResult, 0);
         return result();
     }
-    over* result() const { return dynamic_cast<over*>(control->childByTag(31)); }
+    over* result() const { return dynamic_cast<over*>(control->childByTag(models::kResult)); }
 
     static void wait(double s) { eng::Stage::get().advanceTime(s); }
     static void tapNode(eng::Node* n) { eng::Stage::get().tapNode(n); }
@@ -159,7 +159,7 @@ TEST_F(ResultTest, StageHeroByOwnedCountOutcomeAndMode) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        control->removeModel(31);
+        control->removeModel(models::kResult);
         ownHeroes(c.owned);
         player().battleWon = c.won;
         player().battleMode = c.mode;
@@ -202,7 +202,7 @@ TEST_F(ResultTest, WonCampaignAdvancesOnlyTheNewestPointAndTheCurrentStage) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        control->removeModel(31);
+        control->removeModel(models::kResult);
         ownHeroes(4);  // no stage hero: straight to the outcome
         player().levels.atInt(1)->mid = 4;
         player().battleTargetId = c.targetId;
@@ -243,7 +243,7 @@ TEST_F(ResultTest, CountsAtTheTopOfTheRangeStayThere) {
     EXPECT_EQ(guard->lv, INT_MAX);
     EXPECT_EQ(guard->exp, INT_MAX);
 
-    control->removeModel(31);
+    control->removeModel(models::kResult);
     player().battleWon = false;
     character().lost = INT_MAX;
     player().levels.atInt(1)->mid = INT_MIN;  // the chests compare the step with it
@@ -274,7 +274,7 @@ TEST_F(ResultTest, StarsAndChestsFollowTheOutcome) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        control->removeModel(31);
+        control->removeModel(models::kResult);
         ownHeroes(4);
         player().battleWon = c.won;
         player().battleMode = c.mode;
@@ -363,7 +363,7 @@ TEST_F(ResultTest, CampaignChestDrawsTheLevelsRewards) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        control->removeModel(31);
+        control->removeModel(models::kResult);
         control->closeDialog();
         player().ownedItems.clear();
         if (c.fullBag) fillBag();
@@ -442,7 +442,7 @@ TEST_F(ResultTest, BackIsInertUntilTheChestsAreDoneThenLeavesOnce) {
     };
     for (const Case c : {Case{0, 4}, Case{2, 3}}) {
         SCOPED_TRACE(c.mode);
-        control->removeModel(31);
+        control->removeModel(models::kResult);
         ownHeroes(4);
         player().battleMode = c.mode;
         over* r = open();
@@ -467,8 +467,8 @@ TEST_F(ResultTest, BackIsInertUntilTheChestsAreDoneThenLeavesOnce) {
         EXPECT_EQ(saveSets[2], gains);
 
         wait(3.0);
-        EXPECT_EQ(control->childByTag(30), nullptr);
-        EXPECT_EQ(control->childByTag(31), nullptr);
+        EXPECT_EQ(control->childByTag(models::kBattle), nullptr);
+        EXPECT_EQ(control->childByTag(models::kResult), nullptr);
         EXPECT_EQ(control->currentModel, c.next);
     }
 }
@@ -488,7 +488,7 @@ TEST_F(ResultTest, MoreSavesAndAsksForTheRatingPageAndStays) {
     EXPECT_EQ(result(), r);
 
     // A host without a rating page (the desktop) gets no More button to press.
-    control->removeModel(31);
+    control->removeModel(models::kResult);
     host.ratingPage = false;
     r = open();
     ASSERT_NE(r->moreButton(), nullptr);

@@ -38,7 +38,7 @@ protected:
             p.itemCatalogue.push(e.get());
         }
         p.itemCatalogue.atInt(108)->upc2 = 600;  // double experience for ten minutes
-        probeAt(31);
+        probeAt(models::kResult);
     }
 
     static void frames(int n) { eng::Stage::get().advanceFrames(n); }
@@ -107,8 +107,8 @@ TEST_F(FlowTest, WavesEnterByWaitSkipEmptyOnesAndTheLastKillWins) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        control->removeModel(30);
-        control->removeModel(31);
+        control->removeModel(models::kBattle);
+        control->removeModel(models::kResult);
         team(c.waits);
         play* b = runningBattle();
         ASSERT_TRUE(b);
@@ -152,7 +152,7 @@ TEST_F(FlowTest, WavesEnterByWaitSkipEmptyOnesAndTheLastKillWins) {
         EXPECT_FLOAT_EQ(last->position().x, 116) << "the last wave's star ends the gauge";
         EXPECT_TRUE(starLit(b, c.waveCount));
         wait(play::kEndDelay);
-        EXPECT_NE(probe(31), nullptr);
+        EXPECT_NE(probe(models::kResult), nullptr);
     }
 }
 
@@ -428,7 +428,7 @@ TEST_F(FlowTest, CloseLeavesThroughTheCurtainWithEverythingSaved) {
     };
     for (const Case c : {Case{0, 4}, Case{1, 4}, Case{2, 3}}) {
         SCOPED_TRACE(c.mode);
-        control->removeModel(30);
+        control->removeModel(models::kBattle);
         fillTeam();
         player().battleMode = c.mode;
         player().battleStars = 0;
@@ -442,16 +442,16 @@ TEST_F(FlowTest, CloseLeavesThroughTheCurtainWithEverythingSaved) {
         tap(item(pause, 0));  // and no way back into the fight
         EXPECT_TRUE(b->frozen());
         wait(3.5);
-        EXPECT_EQ(control->childByTag(30), nullptr);
-        EXPECT_EQ(probe(31), nullptr);
+        EXPECT_EQ(control->childByTag(models::kBattle), nullptr);
+        EXPECT_EQ(probe(models::kResult), nullptr);
         EXPECT_EQ(control->currentModel, c.next);
         // The hunting map is not built yet, so only the city appears.
         if (c.next == 3) {
-            EXPECT_NE(control->childByTag(3), nullptr);
+            EXPECT_NE(control->childByTag(models::kCity), nullptr);
         }
         EXPECT_EQ(saves, (std::vector<std::string>{"data", "hero", "item"}));
         EXPECT_EQ(player().battleStars, 0);  // no result counted
-        control->removeModel(3);
+        control->removeModel(models::kCity);
     }
 }
 
@@ -467,9 +467,9 @@ TEST_F(FlowTest, BackFreezesTheFightSoItCannotEndUnderTheCurtain) {
     wait(3.5);
     EXPECT_FALSE(b->ended());
     EXPECT_GT(c->hp, 0);
-    EXPECT_EQ(probe(31), nullptr);
-    EXPECT_EQ(control->childByTag(30), nullptr);
-    EXPECT_EQ(control->currentModel, 4);
+    EXPECT_EQ(probe(models::kResult), nullptr);
+    EXPECT_EQ(control->childByTag(models::kBattle), nullptr);
+    EXPECT_EQ(control->currentModel, models::kHuntingMap);
     EXPECT_EQ(count("data"), 1);
     EXPECT_EQ(count("item"), 1);
 }
@@ -482,7 +482,7 @@ protected:
     void SetUp() override {
         FlowTest::SetUp();
         ModelTable::clearTestRows();
-        ModelTable::setTestRow(0, ScreenFactory{});
+        ModelTable::setTestRow(models::kLoading, ScreenFactory{});
         for (const char* name : {"ui_star", "ui_xuanzhong"}) {
             const std::string base = std::string("spine/ui/") + name + "/" + name;
             eng::armatures().addFiles(base + "0.png", base + "0.plist", base + ".ExportJson");
@@ -510,7 +510,7 @@ protected:
         for (int i = 0; i < maxSeconds * 60 && !b->ended(); ++i) frames(1);
         return b->ended();
     }
-    over* result() const { return dynamic_cast<over*>(control->childByTag(31)); }
+    over* result() const { return dynamic_cast<over*>(control->childByTag(models::kResult)); }
     void openChests(over* r) {
         wait(1.0);
         for (int i = 0; i < over::kChests && r->chestsRemaining() > 0; ++i)
@@ -548,9 +548,9 @@ TEST_F(WholeFight, OnAutoThreeWavesAreClearedAndTheCampaignMovesOn) {
     saves.clear();
     tap(r->againButton());
     wait(3.5);
-    EXPECT_EQ(control->childByTag(30), nullptr);
-    EXPECT_EQ(control->childByTag(31), nullptr);
-    EXPECT_EQ(control->currentModel, 4);
+    EXPECT_EQ(control->childByTag(models::kBattle), nullptr);
+    EXPECT_EQ(control->childByTag(models::kResult), nullptr);
+    EXPECT_EQ(control->currentModel, models::kHuntingMap);
     EXPECT_EQ(saves, (std::vector<std::string>{"data", "hero", "item"}));
 }
 
@@ -568,7 +568,7 @@ TEST_F(WholeFight, ATeamWithNoPlaceableFoeIsLeftDrawnWithoutAnyReward) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        control->removeModel(3);
+        control->removeModel(models::kCity);
         team(c.waits);
         for (MonterObject* foe : player().enemyTeam) foe->typeId = 99;
         player().battleMode = c.mode;
@@ -581,7 +581,7 @@ TEST_F(WholeFight, ATeamWithNoPlaceableFoeIsLeftDrawnWithoutAnyReward) {
         wait(3 * (play::kWaveStepDelay + play::kWaveResumeDelay) + play::kEndDelay + 4.0);
         EXPECT_FALSE(b->ended());
         EXPECT_EQ(result(), nullptr) << "no result screen";
-        EXPECT_EQ(control->childByTag(30), nullptr);
+        EXPECT_EQ(control->childByTag(models::kBattle), nullptr);
         EXPECT_EQ(control->currentModel, c.next);
         EXPECT_EQ(control->childByTag(GameControl::kCurtainTag), nullptr);
         EXPECT_FALSE(player().battleWon);

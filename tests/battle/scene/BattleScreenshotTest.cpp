@@ -160,7 +160,7 @@ TEST_F(BattleScreenshot, AFightOnAutoAndItsResult) {
     for (int i = 0; i < 60 * 600 && !b->ended(); ++i) eng::Stage::get().advanceFrames(1);
     ASSERT_TRUE(b->ended());
     wait(play::kEndDelay);
-    auto* r = dynamic_cast<over*>(control->childByTag(31));
+    auto* r = dynamic_cast<over*>(control->childByTag(models::kResult));
     ASSERT_TRUE(r);
     for (int tag = BattleScene::kPopupMaskTag; tag <= BattleScene::kPopupMenuTag; ++tag)
         ASSERT_FALSE(b->childByTag(tag)) << tag << ": the popup would show through the result";

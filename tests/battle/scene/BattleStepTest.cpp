@@ -22,7 +22,7 @@ class StepTest : public BattleTest {
 protected:
     void SetUp() override {
         BattleTest::SetUp();
-        probeAt(31);
+        probeAt(models::kResult);
     }
 
     void freshRandom() {
@@ -70,7 +70,7 @@ protected:
     // Nothing on the field fires by itself: the character stands, the guard
     // and the foes are far apart and without shots.
     play* quietBattle() {
-        control->removeModel(30);
+        control->removeModel(models::kBattle);
         fillTeam();
         freshRandom();
         b_ = runningBattle();
@@ -198,9 +198,9 @@ TEST_F(LastFoe, AGuardPostHerosFinalKillWinsWithoutExperienceOrReward) {
     EXPECT_TRUE(b_->frozen());
     EXPECT_EQ(count(effects(), "sound/end.ogg"), 1);
     // The result comes on top 1.5 s later; the battle stays under it.
-    EXPECT_EQ(probe(31), nullptr);
+    EXPECT_EQ(probe(models::kResult), nullptr);
     wait(play::kEndDelay);
-    EXPECT_NE(probe(31), nullptr);
+    EXPECT_NE(probe(models::kResult), nullptr);
     EXPECT_EQ(battle(), b_);
 }
 
@@ -257,7 +257,7 @@ TEST_F(StepTest, DeathOfTheCharacterCostsExperienceAndEndsTheBattleLost) {
         const int exp = mainHero->exp;
         wait(play::kEndDelay);
         EXPECT_EQ(mainHero->exp, exp);
-        EXPECT_NE(probe(31), nullptr);
+        EXPECT_NE(probe(models::kResult), nullptr);
     }
 }
 

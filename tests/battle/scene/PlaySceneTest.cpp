@@ -51,7 +51,7 @@ TEST_F(BattleTest, WithoutAnActiveCardNobodyGetsABonus) {
     for (int vip : {0, 4242}) {  // none, and one that names no owned item
         SCOPED_TRACE(vip);
         player().currentData->vip = vip;
-        control->removeModel(30);
+        control->removeModel(models::kBattle);
         play* b = openBattle();
         ASSERT_TRUE(b);
         EXPECT_EQ(b->battlefield->mainUnit->upc1, mainHero->upc1);
@@ -68,7 +68,7 @@ TEST_F(BattleTest, DoubleExperienceMarkKeepsAnExpiryOfNow) {
         SCOPED_TRACE(c.expiry);
         mainHero->timerice = c.expiry;
         mainHero->timewater = 7;
-        control->removeModel(30);
+        control->removeModel(models::kBattle);
         play* b = openBattle();
         ASSERT_TRUE(b);
         EXPECT_EQ(mainHero->timewater, c.runs ? 1u : 0u);
@@ -82,7 +82,7 @@ TEST_F(BattleTest, CameraIsClampedAtBuild) {
     int clamped = 0;
     for (int run = 0; run < 6; ++run) {
         SCOPED_TRACE(run);
-        control->removeModel(30);
+        control->removeModel(models::kBattle);
         play* b = openBattle();
         ASSERT_TRUE(b);
         MapClassPlay& f = *b->battlefield;
@@ -551,7 +551,7 @@ TEST_F(BattleTest, RewardDecision) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        control->removeModel(30);
+        control->removeModel(models::kBattle);
         fillTeam();  // the last battle took its foes
         play* b = runningBattle();
         ASSERT_TRUE(b);

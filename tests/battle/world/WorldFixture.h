@@ -50,7 +50,7 @@ protected:
         mainHero->exp = 1000;
     }
 
-    // The scene as addModel(15, id) builds it; nothing has run yet.
+    // The scene as addModel(models::kWorldBattle, id) builds it; nothing has run yet.
     mapworld* openWorld(int id) {
         control->addModel(mapworld::kModel, id);
         saves.clear();

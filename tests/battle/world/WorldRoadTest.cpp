@@ -21,9 +21,9 @@ protected:
         launchToTitle();
         tap(500, 180);
         wait(kPopInSeconds);
-        ASSERT_NE(screen(2), nullptr);
+        ASSERT_NE(screen(models::kCreateChar), nullptr);
         tap(400, 100);
-        ASSERT_EQ(control->currentModel, 3);
+        ASSERT_EQ(control->currentModel, models::kCity);
         wait(0.6);
         ASSERT_NE(city(), nullptr);
         auto* name = dynamic_cast<OpenName*>(city()->childByTag(citymain::kNameTag));
@@ -31,8 +31,8 @@ protected:
         name->menuCloseCallback(nullptr);
         wait(0.5);
     }
-    citymain* city() const { return dynamic_cast<citymain*>(screen(3)); }
-    mapworld* world() const { return dynamic_cast<mapworld*>(screen(15)); }
+    citymain* city() const { return dynamic_cast<citymain*>(screen(models::kCity)); }
+    mapworld* world() const { return dynamic_cast<mapworld*>(screen(models::kWorldBattle)); }
 };
 
 TEST_F(WorldRoadTest, FromTheCityIntoAWorldAndBackWithTheCloseButton) {
@@ -68,7 +68,7 @@ TEST_F(WorldRoadTest, FromTheCityIntoAWorldAndBackWithTheCloseButton) {
     wait(0.05);
     EXPECT_EQ(world(), nullptr);
     ASSERT_NE(city(), nullptr);
-    EXPECT_EQ(control->currentModel, 3);
+    EXPECT_EQ(control->currentModel, models::kCity);
 }
 
 }  // namespace

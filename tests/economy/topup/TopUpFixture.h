@@ -102,12 +102,12 @@ protected:
     }
 
     opennapthe* open() {
-        control->addModel(14);
+        control->addModel(models::kTopUp);
         control->currentModel = 14;
         eng::Stage::get().advanceFrames(1);
         return screen();
     }
-    opennapthe* screen() const { return dynamic_cast<opennapthe*>(control->childByTag(14)); }
+    opennapthe* screen() const { return dynamic_cast<opennapthe*>(control->childByTag(models::kTopUp)); }
 
     static void typeInto(eng::TextBox* box, const std::string& text) {
         eng::Stage::get().tapNode(box);

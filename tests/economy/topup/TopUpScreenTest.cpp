@@ -39,7 +39,7 @@ TEST_F(TopUpTest, OpensWithTheFirstCardTypeChosenAndTheGiftStripWhileNoTopUpCoun
     for (int i = 0; i < opennapthe::kGiftCells; ++i) EXPECT_NE(s->childByTag(opennapthe::kGiftArmatureTag + i), nullptr);
     EXPECT_TRUE(eng::logger().contains("-----opennapthe 1-----"));
 
-    control->removeModel(14);
+    control->removeModel(models::kTopUp);
     character().countnapvl = 1;
     s = open();
     EXPECT_EQ(s->childByTag(opennapthe::kGiftHeadingTag), nullptr) << "no strip after a counted top-up";
@@ -118,7 +118,7 @@ TEST_F(TopUpTest, ASendIsRefusedForBadLengthsWithoutConfigurationAndAfterSixFail
     EXPECT_EQ(statusText(), "t133") << "the lock comes before everything else";
     EXPECT_TRUE(gateway.requests.empty());
 
-    control->removeModel(14);
+    control->removeModel(models::kTopUp);
     s = open();
     enter(std::string(80, '1'), std::string(80, '2'));
     send();
@@ -347,7 +347,7 @@ TEST_F(TopUpTest, TheGiftWaitsForRoomInTheBagWithoutBlockingAnyCard) {
     EXPECT_EQ(saveSets, (RecordingSaves::Sets{sent, answered, sent, answered, sent, answered}));
 
     // Opened again without room: only the status says so.
-    control->removeModel(14);
+    control->removeModel(models::kTopUp);
     eng::Stage::get().advanceFrames(1);
     saves.clear();
     s = open();
@@ -356,7 +356,7 @@ TEST_F(TopUpTest, TheGiftWaitsForRoomInTheBagWithoutBlockingAnyCard) {
     EXPECT_TRUE(character().isgiftnap);
 
     // With a fourth cell free the waiting gift comes as the screen opens.
-    control->removeModel(14);
+    control->removeModel(models::kTopUp);
     eng::Stage::get().advanceFrames(1);
     player().ownedItems.remove(player().ownedItems.at(0));
     s = open();
@@ -369,7 +369,7 @@ TEST_F(TopUpTest, TheGiftWaitsForRoomInTheBagWithoutBlockingAnyCard) {
     EXPECT_EQ(saves, (std::vector<std::string>{"item", "hero", "data"}));
     EXPECT_EQ(saveSets.back(), (std::vector<std::string>{"item", "hero", "data"}));
 
-    control->removeModel(14);
+    control->removeModel(models::kTopUp);
     eng::Stage::get().advanceFrames(1);
     saves.clear();
     open();
@@ -393,7 +393,7 @@ TEST_F(TopUpTest, AScreenThatGoesAwayNeverHearsOfItsRequest) {
     enter("12345", "67890");
     send();
     const uint64_t id = gateway.requests[0].first;
-    control->removeModel(14);
+    control->removeModel(models::kTopUp);
     eng::Stage::get().advanceFrames(1);
     EXPECT_EQ(screen(), nullptr);
     EXPECT_EQ(gateway.cancelled, std::vector<uint64_t>{id});
@@ -404,16 +404,16 @@ TEST_F(TopUpTest, AScreenThatGoesAwayNeverHearsOfItsRequest) {
 }
 
 TEST_F(TopUpTest, CloseAndBackLeaveForTheCity) {
-    probeAt(3);
+    probeAt(models::kCity);
     opennapthe* s = open();
     const int before = clicks();
     eng::Stage::get().tapNode(s->closeItem());
     eng::Stage::get().advanceFrames(1);
     EXPECT_EQ(screen(), nullptr);
-    EXPECT_NE(probe(3), nullptr);
+    EXPECT_NE(probe(models::kCity), nullptr);
     EXPECT_EQ(clicks(), before + 1);
 
-    control->removeModel(3);
+    control->removeModel(models::kCity);
     open();
     const int again = clicks();
     eng::Stage::get().keyReleased(6);
@@ -456,7 +456,7 @@ TEST_F(TopUpTest, ACardIsRecordedUntilTheGatewayAnswersIt) {
     EXPECT_EQ(recorded(), first);
 
     // The next open shows it; a second card, refused, clears only its own.
-    control->removeModel(14);
+    control->removeModel(models::kTopUp);
     eng::Stage::get().advanceFrames(1);
     s = open();
     EXPECT_EQ(statusText(), "(!)Thẻ mã 9001 gửi lúc 2023-11-14 22:13 UTC chưa có kết quả: hãy liên hệ nhà cung cấp");
@@ -557,7 +557,7 @@ TEST_F(TopUpTest, ACreditAndItsCardsClearingReachTheDiskTogether) {
     EXPECT_EQ(cards(), 0u);
 
     // The screen opened again shows no card waiting.
-    control->removeModel(14);
+    control->removeModel(models::kTopUp);
     eng::Stage::get().advanceFrames(1);
     s = open();
     EXPECT_TRUE(s->unanswered().empty());

@@ -33,7 +33,7 @@ TEST(TopUpScreenshotTest, AScriptTypesIntoBothBoxesAndPhotographsTheScreen) {
     eng::Stage::get().reset({800, 480});
     eng::Stage::get().setFiles(
         std::make_unique<eng::Files>(std::vector<std::string>{std::string(ZENDRA_ASSETS) + "/"}, dir.path() + "/"));
-    ModelTable::setTestRow(0, ScreenFactory{});
+    ModelTable::setTestRow(models::kLoading, ScreenFactory{});
 
     eng::Ptr<GameControl> control;
     std::vector<std::string> saves;
@@ -57,7 +57,7 @@ TEST(TopUpScreenshotTest, AScriptTypesIntoBothBoxesAndPhotographsTheScreen) {
         eng::Ptr<DataObject> c = DataObject::create();
         p.characters.push(c.get());
         p.currentData = c.get();
-        control->addModel(14);
+        control->addModel(models::kTopUp);
         return true;
     };
     hooks.currentModel = [&] { return control ? control->currentModel : -1; };
@@ -86,7 +86,7 @@ TEST(TopUpScreenshotTest, AScriptTypesIntoBothBoxesAndPhotographsTheScreen) {
     std::string serial;
     auto keep = hooks.finish;
     hooks.finish = [&] {
-        if (auto* s = control ? dynamic_cast<opennapthe*>(control->childByTag(14)) : nullptr) {
+        if (auto* s = control ? dynamic_cast<opennapthe*>(control->childByTag(models::kTopUp)) : nullptr) {
             typedPin = static_cast<int>(s->pinBox()->text().size());
             serial = s->serialBox()->text();
         }

@@ -29,9 +29,9 @@ public:
             delegate->loadDoor(step + 1, kTotal);
             return;
         }
-        delegate->addModel(30, 0);
+        delegate->addModel(models::kBattle, 0);
         delegate->closeDoor();
-        delegate->removeModel(12, true, false);
+        delegate->removeModel(models::kTeam, true, false);
     }
     std::vector<double> times;
     std::vector<float> bars;
@@ -57,10 +57,10 @@ protected:
 };
 
 TEST_F(ControlOverlayTest, CurtainRunsTheLoadStepsOfTheTeamScreen) {
-    ModelTable::setTestRow(12, screenRow<StepScreen>);
-    probeAt(30);
-    control->addModel(12, 0);
-    eng::Ptr<StepScreen> team(dynamic_cast<StepScreen*>(control->childByTag(12)));
+    ModelTable::setTestRow(models::kTeam, screenRow<StepScreen>);
+    probeAt(models::kBattle);
+    control->addModel(models::kTeam, 0);
+    eng::Ptr<StepScreen> team(dynamic_cast<StepScreen*>(control->childByTag(models::kTeam)));
     ASSERT_TRUE(team);
     control->openDoor();
     auto* curtain = dynamic_cast<door*>(control->childByTag(200));
@@ -80,9 +80,9 @@ TEST_F(ControlOverlayTest, CurtainRunsTheLoadStepsOfTheTeamScreen) {
 
     // The last step opened the battle and removed the team screen; the
     // curtain left 0.25 s after it was lifted.
-    EXPECT_EQ(control->currentModel, 30);
-    EXPECT_EQ(control->childByTag(12), nullptr);
-    EXPECT_NE(probe(30), nullptr);
+    EXPECT_EQ(control->currentModel, models::kBattle);
+    EXPECT_EQ(control->childByTag(models::kTeam), nullptr);
+    EXPECT_NE(probe(models::kBattle), nullptr);
     EXPECT_EQ(control->childByTag(200), nullptr);
 }
 
@@ -95,7 +95,7 @@ TEST_F(ControlOverlayTest, CurtainFadesOutInAQuarterSecond) {
     ASSERT_NE(control->childByTag(200), nullptr);
     wait(0.05);
     EXPECT_EQ(control->childByTag(200), nullptr);
-    EXPECT_EQ(probe(31)->hooks, std::vector<std::string>{"over"});
+    EXPECT_EQ(probe(models::kResult)->hooks, std::vector<std::string>{"over"});
 }
 
 TEST_F(ControlOverlayTest, NewCurtainCancelsThePendingCallsOfTheOldOne) {
@@ -198,10 +198,10 @@ TEST_F(ControlOverlayTest, ScreenGetsBackTheStateItHadWhenTheDialogOpened) {
 TEST_F(ControlOverlayTest, DialogLeftOpenAcrossAScreenChangeLeavesTheNewScreenAlone) {
     screenAt(3);
     control->openDialog(1, "message", "");
-    probeAt(5);
-    control->addModel(5, 0);
-    control->removeModel(3);
-    ProbeScreen* roster = probe(5);
+    probeAt(models::kHeroList);
+    control->addModel(models::kHeroList, 0);
+    control->removeModel(models::kCity);
+    ProbeScreen* roster = probe(models::kHeroList);
     roster->setEnable(false);  // the roster opened a popup of its own
     control->closeDialog();
     EXPECT_EQ(control->childByTag(100), nullptr);

@@ -23,9 +23,9 @@ TEST_F(ControlTest, DesignSpaceScalesToTheWindow) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.window.w << "x" << c.window.h);
         start(c.window);
-        probeAt(3);
-        control->addModel(3, 0);
-        ProbeScreen* screen = probe(3);
+        probeAt(models::kCity);
+        control->addModel(models::kCity, 0);
+        ProbeScreen* screen = probe(models::kCity);
         ASSERT_NE(screen, nullptr);
         EXPECT_FLOAT_EQ(control->designScaleX, c.sx);
         EXPECT_FLOAT_EQ(control->designScaleY, c.sy);
@@ -47,8 +47,8 @@ TEST_F(ControlTest, DesignSpaceScalesToTheWindow) {
 }
 
 TEST_F(ControlTest, UnknownModelAddsNothingButBecomesCurrent) {
-    probeAt(3);
-    control->addModel(3, 0);
+    probeAt(models::kCity);
+    control->addModel(models::kCity, 0);
     ASSERT_EQ(control->childCount(), 1);
     control->addModel(20, 0);
     EXPECT_EQ(control->currentModel, 20);
@@ -56,14 +56,16 @@ TEST_F(ControlTest, UnknownModelAddsNothingButBecomesCurrent) {
     control->sendEnable(false);
     control->okDoor();
     control->loadOkDoor(1);
-    EXPECT_TRUE(probe(3)->enableCalls.empty());
-    EXPECT_TRUE(probe(3)->hooks.empty());
+    EXPECT_TRUE(probe(models::kCity)->enableCalls.empty());
+    EXPECT_TRUE(probe(models::kCity)->hooks.empty());
 }
 
-TEST_F(ControlTest, SendEnableReachesOnlyModelsTwoToFourteen) {
+TEST_F(ControlTest, SendEnableReachesOnlyTheScreensFromTheCreatorToTheTopUp) {
+    using namespace models;
     struct Case { int model; bool reached; };
-    const Case cases[] = {{0, false}, {1, false},  {2, true},   {3, true},   {8, true},
-                          {14, true}, {15, false}, {16, false}, {30, false}, {31, false}};
+    const Case cases[] = {{kLoading, false},    {kMenu, false},       {kCreateChar, true}, {kCity, true},
+                          {kForge, true},       {kTopUp, true},       {kWorldBattle, false},
+                          {kDragonHome, false}, {kBattle, false},     {kResult, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.model);
         probeAt(c.model);
@@ -83,11 +85,11 @@ TEST_F(ControlTest, SendEnableReachesOnlyModelsTwoToFourteen) {
 }
 
 TEST_F(ControlTest, ScreenGetsTagDelegatePlayerAndArgument) {
-    probeAt(13);
-    control->addModel(13, 42);
-    ProbeScreen* screen = probe(13);
+    probeAt(models::kOpponent);
+    control->addModel(models::kOpponent, 42);
+    ProbeScreen* screen = probe(models::kOpponent);
     ASSERT_NE(screen, nullptr);
-    EXPECT_EQ(screen->tag(), 13);
+    EXPECT_EQ(screen->tag(), models::kOpponent);
     EXPECT_EQ(screen->delegate, static_cast<GameplayDelegate*>(control.get()));
     EXPECT_EQ(screen->player, &player());
     EXPECT_EQ(screen->argument, 42);
@@ -98,15 +100,15 @@ TEST_F(ControlTest, ScreenGetsTagDelegatePlayerAndArgument) {
 }
 
 TEST_F(ControlTest, RemoveModelTakesTheFirstAdded) {
-    probeAt(15);
-    control->addModel(15, 1);
-    control->addModel(15, 2);
+    probeAt(models::kWorldBattle);
+    control->addModel(models::kWorldBattle, 1);
+    control->addModel(models::kWorldBattle, 2);
     ASSERT_EQ(control->childCount(), 2);
-    control->removeModel(15, true, false);
+    control->removeModel(models::kWorldBattle, true, false);
     ASSERT_EQ(control->childCount(), 1);
-    EXPECT_EQ(probe(15)->argument, 2);
-    control->removeModel(15);
-    control->removeModel(15);  // nothing left: no effect
+    EXPECT_EQ(probe(models::kWorldBattle)->argument, 2);
+    control->removeModel(models::kWorldBattle);
+    control->removeModel(models::kWorldBattle);  // nothing left: no effect
     control->removeModel(99);
     EXPECT_EQ(control->childCount(), 0);
 }
@@ -114,11 +116,11 @@ TEST_F(ControlTest, RemoveModelTakesTheFirstAdded) {
 TEST_F(ControlTest, CurtainCallsTheHooksOfTheCurrentModel) {
     struct Case { int model; std::vector<std::string> hooks; };
     const Case cases[] = {
-        {12, {"begin", "load3"}},
-        {30, {"exit", "load3"}},
-        {31, {"over", "load3"}},
-        {4, {}},
-        {15, {}},
+        {models::kTeam, {"begin", "load3"}},
+        {models::kBattle, {"exit", "load3"}},
+        {models::kResult, {"over", "load3"}},
+        {models::kHuntingMap, {}},
+        {models::kWorldBattle, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.model);
@@ -140,22 +142,22 @@ class LeavingScreen : public GameLayer {
 public:
     static eng::Ptr<LeavingScreen> create() { return eng::createNode<LeavingScreen>(); }
     void menuPlayLoad(int step) override {
-        delegate->addModel(30, 0);
+        delegate->addModel(models::kBattle, 0);
         delegate->closeDoor();
-        delegate->removeModel(12, true, false);
+        delegate->removeModel(models::kTeam, true, false);
         lastStep = step;  // still alive here
     }
     int lastStep = 0;
 };
 
 TEST_F(ControlTest, ScreenMayRemoveItselfInItsCurtainHook) {
-    ModelTable::setTestRow(12, screenRow<LeavingScreen>);
-    probeAt(30);
-    control->addModel(12, 0);
+    ModelTable::setTestRow(models::kTeam, screenRow<LeavingScreen>);
+    probeAt(models::kBattle);
+    control->addModel(models::kTeam, 0);
     control->loadOkDoor(5);
-    EXPECT_EQ(control->childByTag(12), nullptr);
-    EXPECT_NE(probe(30), nullptr);
-    EXPECT_EQ(control->currentModel, 30);
+    EXPECT_EQ(control->childByTag(models::kTeam), nullptr);
+    EXPECT_NE(probe(models::kBattle), nullptr);
+    EXPECT_EQ(control->currentModel, models::kBattle);
 }
 
 TEST_F(ControlTest, OpenQuestClampsAndAnswersOnce) {

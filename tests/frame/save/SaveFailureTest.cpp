@@ -149,7 +149,7 @@ TEST_F(CityCloseFailureTest, AFailedCloseKeepsTheGameInTheCity) {
     disk.failing = false;
     city->menuCloseCallback(nullptr);
     EXPECT_FALSE(player().gameLoaded);
-    EXPECT_EQ(control->currentModel, 2);
+    EXPECT_EQ(control->currentModel, models::kCreateChar);
     const pugi::xml_document data = parse(SaveFiles::kSlotFile);
     EXPECT_EQ(data.child("at").find_child_by_attribute("a", "id", "1").attribute("gold").as_int(),
               player().currentData->gold);

@@ -55,7 +55,7 @@ class FirstRunTest : public StartupTest, public ::testing::WithParamInterface<en
 // title menu and the save-slot screen to the start of slot 3.
 TEST_P(FirstRunTest, ChooserThenStepsThenTitleThenSlotThreeStarts) {
     launch(GetParam());
-    auto* load = dynamic_cast<loading*>(screen(0));
+    auto* load = dynamic_cast<loading*>(screen(models::kLoading));
     ASSERT_NE(load, nullptr);
 
     // The chooser waits before any step; sound is already stored as on.
@@ -100,13 +100,13 @@ TEST_P(FirstRunTest, ChooserThenStepsThenTitleThenSlotThreeStarts) {
     auto seen = [&](int k) { return std::find(order.begin(), order.end(), k) != order.end(); };
     order.push_back(0);
     barAtStart.push_back(0);
-    for (int frame = 0; frame < 400 && screen(1) == nullptr; ++frame) {
+    for (int frame = 0; frame < 400 && screen(models::kMenu) == nullptr; ++frame) {
         const float bar = load->bar()->stencil->scaleX();
         eng::Stage::get().advanceFrames(1);
         for (int k = 1; k <= loading::kLastStep; ++k)
             if (!seen(k) && logged(stepLine(k))) {
                 order.push_back(k);
-                barAtStart.push_back(screen(0) ? load->bar()->stencil->scaleX() : bar);
+                barAtStart.push_back(screen(models::kLoading) ? load->bar()->stencil->scaleX() : bar);
             }
     }
     ASSERT_EQ(order, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
@@ -124,8 +124,8 @@ TEST_P(FirstRunTest, ChooserThenStepsThenTitleThenSlotThreeStarts) {
     EXPECT_FALSE(player().opponentNames.empty());
 
     // The title menu, with music on and the interstitial asked for.
-    ASSERT_NE(dynamic_cast<menu*>(screen(1)), nullptr);
-    EXPECT_EQ(screen(0), nullptr);
+    ASSERT_NE(dynamic_cast<menu*>(screen(models::kMenu)), nullptr);
+    EXPECT_EQ(screen(models::kLoading), nullptr);
     EXPECT_TRUE(logged("open model 1 menu"));
     EXPECT_TRUE(audio().musicPlaying);
     EXPECT_EQ(audio().music, "sound/bg.mp3");
@@ -138,10 +138,10 @@ TEST_P(FirstRunTest, ChooserThenStepsThenTitleThenSlotThreeStarts) {
     // Start leads to the save-slot screen with slot 1 chosen.
     wait(kPopInSeconds);
     tap(500, 180);
-    auto* slots = dynamic_cast<createchar*>(screen(2));
+    auto* slots = dynamic_cast<createchar*>(screen(models::kCreateChar));
     ASSERT_NE(slots, nullptr);
-    EXPECT_EQ(screen(1), nullptr);
-    EXPECT_EQ(control->currentModel, 2);
+    EXPECT_EQ(screen(models::kMenu), nullptr);
+    EXPECT_EQ(control->currentModel, models::kCreateChar);
     EXPECT_EQ(slots->chosenSlot(), 1);
     EXPECT_FALSE(slots->slotButton(1)->enabled());
     EXPECT_TRUE(slots->slotButton(2)->enabled());
@@ -163,8 +163,8 @@ TEST_P(FirstRunTest, ChooserThenStepsThenTitleThenSlotThreeStarts) {
 
     // Start: the character's files are made and the city is asked for.
     tap(400, 100);
-    EXPECT_EQ(control->currentModel, 3);
-    EXPECT_EQ(screen(2), nullptr);
+    EXPECT_EQ(control->currentModel, models::kCity);
+    EXPECT_EQ(screen(models::kCreateChar), nullptr);
     EXPECT_TRUE(player().gameLoaded);
     for (const std::string& f : {SaveFiles::heroFile(3), SaveFiles::itemFile(3), SaveFiles::levelFile(3),
                                  SaveFiles::questFile(3), SaveFiles::worldFile(3)})
@@ -184,19 +184,19 @@ TEST_F(StartupTest, SecondLaunchHasNoChooser) {
     wait(kOpenSeconds);
     tapVietnamese();
     wait(kLoadingSeconds);
-    ASSERT_NE(screen(1), nullptr);
+    ASSERT_NE(screen(models::kMenu), nullptr);
 
     launch();
-    auto* load = dynamic_cast<loading*>(screen(0));
+    auto* load = dynamic_cast<loading*>(screen(models::kLoading));
     ASSERT_NE(load, nullptr);
     EXPECT_EQ(load->childByTag(LangClass::kTag), nullptr);
     EXPECT_TRUE(logged(stepLine(0)));
     EXPECT_EQ(player().language, 2);
     EXPECT_EQ(player().texts.size(), 0u);  // read by step 10
     wait(kLoadingSeconds);
-    ASSERT_NE(screen(1), nullptr);
+    ASSERT_NE(screen(models::kMenu), nullptr);
     EXPECT_EQ(player().texts[0], "Bắt đầu");
-    auto* logo = screen(1)->childByTag(menu::kLogoTag);
+    auto* logo = screen(models::kMenu)->childByTag(menu::kLogoTag);
     EXPECT_EQ(frameOf(logo), "logo.png");
 }
 
@@ -209,7 +209,7 @@ TEST_F(StartupTest, StoredLanguageOutsideTheRangeCountsAsNotChosen) {
     for (const Case c : {Case{1, false}, Case{2, false}, Case{0, true}, Case{3, true}, Case{-1, true}, Case{99, true}}) {
         SCOPED_TRACE(c.stored);
         launchWithStored(c.stored, false);
-        auto* load = dynamic_cast<loading*>(screen(0));
+        auto* load = dynamic_cast<loading*>(screen(models::kLoading));
         ASSERT_NE(load, nullptr);
         EXPECT_EQ(load->childByTag(LangClass::kTag) != nullptr, c.chooser);
         EXPECT_EQ(player().language, c.chooser ? 0 : c.stored);
@@ -239,7 +239,7 @@ TEST_F(StartupTest, LoadingIgnoresTouchesAndBack) {
     tap(500, 180);
     EXPECT_TRUE(hostCalls().empty());
     wait(kLoadingSeconds);
-    EXPECT_NE(screen(1), nullptr);
+    EXPECT_NE(screen(models::kMenu), nullptr);
 }
 
 // A save-slot file with fewer than three rows: the slots without a row, and
@@ -258,7 +258,7 @@ TEST_F(StartupTest, ShortSaveSlotFileDisablesMissingSlots) {
         writeFile(SaveFiles::kSlotFile, head + c.rows + "</at>\n");
         launchToTitle();
         tap(500, 180);
-        auto* slots = dynamic_cast<createchar*>(screen(2));
+        auto* slots = dynamic_cast<createchar*>(screen(models::kCreateChar));
         ASSERT_NE(slots, nullptr);
         ASSERT_EQ(player().characters.count(), c.count);
         for (int s = 1; s <= 3; ++s)
@@ -314,11 +314,11 @@ TEST_F(StartupTest, RefusedStartSaysWhyAndLeavesTheSlotScreenUsable) {
         for (const auto& [name, text] : c.files) writeFile(name, text);
         launchToTitle(c.language);
         tap(500, 180);
-        auto* slots = dynamic_cast<createchar*>(screen(2));
+        auto* slots = dynamic_cast<createchar*>(screen(models::kCreateChar));
         ASSERT_NE(slots, nullptr);
         tap(400, 100);  // start slot 1
-        EXPECT_EQ(screen(2), slots);
-        EXPECT_EQ(control->currentModel, 2);
+        EXPECT_EQ(screen(models::kCreateChar), slots);
+        EXPECT_EQ(control->currentModel, models::kCreateChar);
         EXPECT_FALSE(player().gameLoaded);
         auto* box = control->childByTag(100);
         ASSERT_NE(box, nullptr) << "the message dialog";
@@ -338,7 +338,7 @@ TEST_F(StartupTest, RefusedStartSaysWhyAndLeavesTheSlotScreenUsable) {
 
         tap(55, 240);  // slot 2, a new character, starts
         tap(400, 100);
-        EXPECT_EQ(control->currentModel, 3);
+        EXPECT_EQ(control->currentModel, models::kCity);
         EXPECT_TRUE(player().gameLoaded);
         player().gameLoaded = false;
     }

@@ -48,8 +48,8 @@ TEST_P(SoundSwitchTest, TogglesMusicVolumesIconAndSetting) {
             EXPECT_EQ(audio().events.back().file, "sound/bg.mp3");
             EXPECT_EQ(audio().events.back().value, 1.0f);
         }
-        eng::MenuItem* item = model == 1 ? dynamic_cast<menu*>(screen(1))->soundButton
-                                         : dynamic_cast<createchar*>(screen(2))->soundButton();
+        eng::MenuItem* item = model == 1 ? dynamic_cast<menu*>(screen(models::kMenu))->soundButton
+                                         : dynamic_cast<createchar*>(screen(models::kCreateChar))->soundButton();
         EXPECT_EQ(shown(item), c.icon);
         EXPECT_EQ(storedSound(), !c.before);
     }
@@ -62,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(Screens, SoundSwitchTest, ::testing::Values(1, 2),
 // the logo, the icon and the texts of later screens.
 TEST_F(StartupTest, LanguageSwitchChangesLogoIconAndLaterTexts) {
     launchToTitle(1, true);
-    auto* title = dynamic_cast<menu*>(screen(1));
+    auto* title = dynamic_cast<menu*>(screen(models::kMenu));
     ASSERT_NE(title, nullptr);
     EXPECT_EQ(frameOf(title->childByTag(menu::kLogoTag)), "logo_en.png");
     EXPECT_EQ(shown(title->languageButton), "mven.png");
@@ -89,7 +89,7 @@ TEST_F(StartupTest, LanguageSwitchChangesLogoIconAndLaterTexts) {
     EXPECT_EQ(shown(title->languageButton), "mvvi.png");
 
     tap(kStart.x, kStart.y);
-    auto* slots = screen(2);
+    auto* slots = screen(models::kCreateChar);
     ASSERT_NE(slots, nullptr);
     auto* startText = dynamic_cast<eng::Label*>(
         dynamic_cast<createchar*>(slots)->startButton()->childByTag(createchar::kStartLabelTag));
@@ -100,7 +100,7 @@ TEST_F(StartupTest, LanguageSwitchChangesLogoIconAndLaterTexts) {
 // Closing the chooser without a choice stores nothing and changes nothing.
 TEST_F(StartupTest, LanguageChooserClosedWithoutChoice) {
     launchToTitle(2, false);
-    auto* title = dynamic_cast<menu*>(screen(1));
+    auto* title = dynamic_cast<menu*>(screen(models::kMenu));
     ASSERT_NE(title, nullptr);
     const std::vector<std::string> texts = player().texts;
     tap(kLanguage.x, kLanguage.y);
@@ -115,14 +115,14 @@ TEST_F(StartupTest, LanguageChooserClosedWithoutChoice) {
     EXPECT_EQ(frameOf(title->childByTag(menu::kLogoTag)), "logo.png");
     EXPECT_EQ(shown(title->languageButton), "mvvi.png");
     tap(kStart.x, kStart.y);  // the menu works again
-    EXPECT_NE(screen(2), nullptr);
+    EXPECT_NE(screen(models::kCreateChar), nullptr);
 }
 
 // A close that comes while the chooser is still sliding in is not swallowed
 // by the end of the opening animation: the chooser still leaves and answers.
 TEST_F(StartupTest, LanguageChooserClosedWhileSlidingIn) {
     launchToTitle(2, true);
-    auto* title = dynamic_cast<menu*>(screen(1));
+    auto* title = dynamic_cast<menu*>(screen(models::kMenu));
     ASSERT_NE(title, nullptr);
     tap(kLanguage.x, kLanguage.y);
     auto* chooser = dynamic_cast<LangClass*>(title->childByTag(LangClass::kTag));
@@ -139,8 +139,8 @@ TEST_F(StartupTest, LanguageChooserClosedWhileSlidingIn) {
 // back to its normal size 0.1 s later, where it stays.
 TEST_F(StartupTest, TitleStartItemPopsIn) {
     launchWithStored(1, true);
-    for (int frame = 0; frame < 600 && screen(1) == nullptr; ++frame) eng::Stage::get().advanceFrames(1);
-    auto* title = dynamic_cast<menu*>(screen(1));
+    for (int frame = 0; frame < 600 && screen(models::kMenu) == nullptr; ++frame) eng::Stage::get().advanceFrames(1);
+    auto* title = dynamic_cast<menu*>(screen(models::kMenu));
     ASSERT_NE(title, nullptr);
     eng::MenuItem* start = title->startButton;
     EXPECT_FLOAT_EQ(start->scaleX(), 0.0f);
@@ -183,22 +183,22 @@ TEST_F(StartupTest, SlotScreenCloseAndBackReturnToTitle) {
         SCOPED_TRACE(::testing::Message() << "key " << c.key << " ads " << c.ads);
         launchToTitle(1, true);
         tap(kStart.x, kStart.y);
-        auto* slots = dynamic_cast<createchar*>(screen(2));
+        auto* slots = dynamic_cast<createchar*>(screen(models::kCreateChar));
         ASSERT_NE(slots, nullptr);
         player().adsOn = c.ads;
 
         slots->setEnable(false);
         if (c.key) back();
         else slots->menuCloseCallback(nullptr);
-        EXPECT_EQ(screen(2), slots);
+        EXPECT_EQ(screen(models::kCreateChar), slots);
         slots->setEnable(true);
 
         hostCalls().clear();
         if (c.key) back();
         else tap(kClose.x, kClose.y);
-        EXPECT_EQ(screen(2), nullptr);
-        ASSERT_NE(screen(1), nullptr);
-        EXPECT_EQ(control->currentModel, 1);
+        EXPECT_EQ(screen(models::kCreateChar), nullptr);
+        ASSERT_NE(screen(models::kMenu), nullptr);
+        EXPECT_EQ(control->currentModel, models::kMenu);
         // The title menu asks for its banner first; the interstitial comes after it.
         const std::vector<std::string> expected =
             c.ads ? std::vector<std::string>{"addAds", "showInterstitialAd"} : std::vector<std::string>{};
@@ -214,7 +214,7 @@ TEST_F(StartupTest, SlotLinesShowTheCharacter) {
                                     "\t<a id=\"3\" name=\"\" lv=\"1\" vip1=\"10\" />\n</at>\n");
     launchToTitle(1, true);
     tap(kStart.x, kStart.y);
-    auto* slots = dynamic_cast<createchar*>(screen(2));
+    auto* slots = dynamic_cast<createchar*>(screen(models::kCreateChar));
     ASSERT_NE(slots, nullptr);
     auto text = [&](int tag) { return dynamic_cast<eng::Label*>(slots->childByTag(tag))->text(); };
     auto leftEdge = [&](int tag) { return slots->childByTag(tag)->boundingBox().x; };
