@@ -225,15 +225,15 @@ def draw_backdrop(c, name):
         for _ in range(60):
             x, y = r.uniform(0, w), r.uniform(0, h * 0.5)
             c.circle(x, y, r.uniform(0.6, 1.6), (255, 255, 240, int(r.uniform(80, 220))))
-        # two stone door wings meeting in the middle
+        # Two door wings meeting in the middle, held by iron bands with flat
+        # rivets. No handles or rings: screens are laid over the wings, and a
+        # ring between two panels is taken for a button.
         for x0, x1 in ((40, w / 2 - 2), (w / 2 + 2, w - 40)):
             c.rrect(x0, 30, x1, h, 10, vgrad((120, 100, 80), (70, 56, 46), 30, h), (40, 30, 24), 4)
             for yy in range(70, h, 90):
                 c.line(x0 + 14, yy, x1 - 14, yy, 6, (60, 46, 36))
                 for xx in np.linspace(x0 + 30, x1 - 30, 5):
-                    c.circle(xx, yy, 5, (200, 170, 90), (90, 70, 30), 1)
-        c.circle(w / 2 - 26, h * 0.6, 16, None, GOLD, 5)
-        c.circle(w / 2 + 26, h * 0.6, 16, None, GOLD, 5)
+                    c.circle(xx, yy, 3.5, (150, 126, 76), (70, 54, 30), 1)
         c.rect(0, 0, w, 34, vgrad((90, 70, 50), (60, 46, 36), 0, 34))
         return
     if name == "mapworld.png":

@@ -4,52 +4,54 @@
 The map is plain TMX (orthogonal, CSV layers, one embedded tileset per image)
 so the editor opens it. The game reads only the hidden layers "Main" (service
 characters: gid - 1 is the service kind) and "Object" (decor: gid - 1 names
-the frame "mapobj<id>.png"); "Ground" is drawn under everything.
+the frame "mapobj<id>.png"); "Ground" is drawn under everything: lawn, the
+roads, the plaza and the pond, with their edges where they meet (ground.py).
 
-Run from the repository root: python3 assets/tools/make_citymap.py
+Run from anywhere: /usr/bin/python3 assets/tools/make_citymap.py  (--out DIR:
+the same files under DIR instead). Needs python3-numpy and python3-pil.
 """
 import os
 import random
-import struct
-import zlib
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import ground as gr  # noqa: E402
 
 W, H, T = 40, 24, 50  # tiles, tile size in pixels
-OUT = os.path.join(os.path.dirname(__file__), "..", "map")
+OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")  # --out DIR: elsewhere, for comparing
 
+# Gids of the ground tiles (8 a row in the sheet). 1..6 are the plain tiles
+# of each ground; 7 and more their variants, then the edge tiles of the path,
+# the plaza and the pond, 47 each, where they meet another ground.
 GRASS, GRASS2, PATH, STONE, FLOWERS, WATER = 1, 2, 3, 4, 5, 6
-TILE_COUNT = 6
+GRASS3, GRASS4, STONE2, STONE3, PATH2, PATH3 = 7, 8, 9, 10, 11, 12
+COLUMNS = 8
+PATH_EDGES = 2 * COLUMNS + 1
+STONE_EDGES = PATH_EDGES + len(gr.BLOB)
+WATER_EDGES = STONE_EDGES + len(gr.BLOB)
+TILE_COUNT = WATER_EDGES + len(gr.BLOB) - 1
+
+LAWN = gr.Material("lawn", (82, 150, 66), "grass", 21)
+SAND = gr.Material("sand", (206, 180, 126), "sand", 22)
+PLAZA = gr.Material("plaza", (170, 170, 178), "stone", 23)
+POND = gr.Material("pond", (62, 128, 204), "water", 24)
+DEEP_WATER = (26, 62, 140)
+SAND_EDGE = gr.Edge("sunken", 5, 3, 25)
+KERB = gr.Edge("raised", 0, 0, 26)
+BANK = gr.Edge("water", 6, 3, 27)
 
 
-def png(path, width, height, pixel):
-    rows = b"".join(b"\x00" + b"".join(bytes(pixel(x, y)) for x in range(width)) for y in range(height))
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-    with open(path, "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n")
-        f.write(chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)))
-        f.write(chunk(b"IDAT", zlib.compress(rows, 9)))
-        f.write(chunk(b"IEND", b""))
-
-
-def tile_pixel(x, y):
-    tile, u, v = x // T, x % T, y
-    n = (u * 7 + v * 13 + (u * v) % 5) % 9
-    if tile == 0:  # grass
-        return (70 + n * 2, 140 + n * 3, 60, 255)
-    if tile == 1:  # darker grass with tufts
-        tuft = (u % 10 in (3, 4)) and (v % 12 < 3)
-        return (50, 120 + n * 2, 45, 255) if not tuft else (90, 170, 70, 255)
-    if tile == 2:  # sand path
-        return (200 + n, 175 + n, 120, 255)
-    if tile == 3:  # plaza stones with joints
-        joint = u % 25 == 0 or v % 25 == 0
-        return (120, 120, 128, 255) if joint else (165 + n, 165 + n, 172 + n, 255)
-    if tile == 4:  # grass with flowers
-        flower = (u * 3 + v * 5) % 17 == 0
-        return (230, 90, 140, 255) if flower else (70 + n * 2, 140 + n * 3, 60, 255)
-    # water
-    wave = (u + v * 2) % 16 < 2
-    return (120, 180, 230, 255) if wave else (60, 120 + n * 2, 200, 255)
+def write_tiles():
+    lawn, sand, plaza, pond = LAWN.base(), SAND.base(), PLAZA.base(), POND.base()
+    # The pond's middle is as deep as its edge tiles are at their inner side.
+    pond = BANK.tile(pond, lawn, gr.FULL, DEEP_WATER)
+    tiles = [lawn, LAWN.variant(1), sand, plaza, LAWN.variant(2), pond,
+             LAWN.variant(3), LAWN.variant(4), PLAZA.variant(1), PLAZA.variant(2), SAND.variant(1), SAND.variant(2)]
+    tiles += [None] * (PATH_EDGES - 1 - len(tiles))
+    tiles += SAND_EDGE.blob(sand, lawn)
+    tiles += KERB.blob(plaza, plaza)
+    tiles += BANK.blob(POND.base(), lawn, DEEP_WATER)
+    return gr.write_sheet(os.path.join(OUT, "map", "citytiles.png"), tiles, COLUMNS)
 
 
 def ground():
@@ -69,6 +71,21 @@ def ground():
     for ty in range(1, 5):  # a pond in the north-west
         for tx in range(3, 8):
             g[ty][tx] = WATER
+    # More kinds of lawn, flagstone and sand, drawn apart from the layout above.
+    more = random.Random(14)
+    other = {GRASS: (GRASS3, GRASS4), STONE: (STONE2, STONE3), PATH: (PATH2, PATH3)}
+    for row in g:
+        for tx, gid in enumerate(row):
+            if gid in other and more.random() < 0.5:
+                row[tx] = more.choice(other[gid])
+    kind = {GRASS: 0, GRASS2: 0, GRASS3: 0, GRASS4: 0, FLOWERS: 0, PATH: 1, PATH2: 1, PATH3: 1,
+            STONE: 2, STONE2: 2, STONE3: 2, WATER: 3}
+    ground_kind = [[kind[gid] for gid in row] for row in g]
+    # The road runs on into the plaza; the lawn meets the road, the plaza and the pond with an edge.
+    of = lambda *kinds: lambda tx, ty: ground_kind[ty][tx] in kinds  # noqa: E731
+    gr.autotile(g, of(1), PATH_EDGES, joins=of(1, 2))
+    gr.autotile(g, of(2), STONE_EDGES)
+    gr.autotile(g, of(3), WATER_EDGES)
     return g
 
 
@@ -91,7 +108,8 @@ def layer_csv(cells):
 
 
 def main():
-    png(os.path.join(OUT, "citytiles.png"), T * TILE_COUNT, T, tile_pixel)
+    os.makedirs(os.path.join(OUT, "map"), exist_ok=True)
+    sheet_w, sheet_h = write_tiles()
     main_layer = [[0] * W for _ in range(H)]
     for kind, (tx, ty) in SERVICES.items():
         main_layer[ty][tx] = kind + 1
@@ -101,13 +119,13 @@ def main():
             assert main_layer[ty][tx] == 0
             object_layer[ty][tx] = frame + 1
     layers = [("Ground", ground(), 1), ("Main", main_layer, 0), ("Object", object_layer, 0)]
-    with open(os.path.join(OUT, "mapcity0.tmx"), "w") as f:
+    with open(os.path.join(OUT, "map", "mapcity0.tmx"), "w") as f:
         f.write('<?xml version="1.0" encoding="UTF-8"?>\n')
         f.write(f'<map version="1.10" orientation="orthogonal" renderorder="right-down" width="{W}" height="{H}" '
                 f'tilewidth="{T}" tileheight="{T}" infinite="0" nextlayerid="{len(layers) + 1}" nextobjectid="1">\n')
         f.write(f' <tileset firstgid="1" name="citytiles" tilewidth="{T}" tileheight="{T}" '
-                f'tilecount="{TILE_COUNT}" columns="{TILE_COUNT}">\n')
-        f.write(f'  <image source="citytiles.png" width="{T * TILE_COUNT}" height="{T}"/>\n')
+                f'tilecount="{TILE_COUNT}" columns="{COLUMNS}">\n')
+        f.write(f'  <image source="citytiles.png" width="{sheet_w}" height="{sheet_h}"/>\n')
         f.write(' </tileset>\n')
         for i, (name, cells, visible) in enumerate(layers, 1):
             vis = "" if visible else ' visible="0"'
@@ -118,4 +136,6 @@ def main():
 
 
 if __name__ == "__main__":
+    if len(sys.argv) == 3 and sys.argv[1] == "--out":
+        OUT = os.path.abspath(sys.argv[2])
     main()

@@ -12,14 +12,21 @@ Layers:
   "Object2" hidden; flat decor under everything, "mapobj2_<gid-1>.png"
 The dragon home is 24 x 14 tiles (1200 x 700) with "Ground" and "Object".
 
-Run from anywhere:  python3 assets/tools/make_huntmaps.py
-The output is checked in; run again after editing and commit both.
+The path across the middle row takes its edge tiles on the map's ground.
+
+Run from anywhere:  /usr/bin/python3 assets/tools/make_huntmaps.py  (--out DIR:
+the same files under DIR instead). The output is checked in; run again after
+editing and commit both.
 """
 
 import os
 import random
+import sys
 
-ASSETS = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import make_maps as battle  # noqa: E402  the battle maps' tile sheet
+
+OUT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))  # --out DIR: elsewhere
 COLUMNS = 8
 LEVELS = 10
 DECOR = 30    # "mapobj0.png" .. "mapobj29.png"
@@ -34,9 +41,7 @@ def tmx(w, h, layers):
     out = ['<?xml version="1.0" encoding="UTF-8"?>',
            '<map version="1.10" orientation="orthogonal" renderorder="right-down" width="%d" height="%d" '
            'tilewidth="50" tileheight="50" infinite="0" nextlayerid="%d" nextobjectid="1">' % (w, h, len(layers) + 1),
-           ' <tileset firstgid="1" name="battletiles" tilewidth="50" tileheight="50" tilecount="64" columns="8">',
-           '  <image source="battletiles.png" width="400" height="400"/>',
-           ' </tileset>']
+           battle.tileset(*battle.sheet_size()).rstrip("\n")]
     for i, (name, cells, visible) in enumerate(layers):
         vis = "" if visible else ' visible="0"'
         out.append(' <layer id="%d" name="%s" width="%d" height="%d"%s>' % (i + 1, name, w, h, vis))
@@ -55,6 +60,7 @@ def ground(rnd, w, h, row):
     mid = h // 2
     for tx in range(w):
         cells[mid][tx] = path + rnd.randrange(COLUMNS)
+    battle.edge_path(cells, row - 2)
     return cells
 
 
@@ -103,12 +109,15 @@ def home():
 
 
 def main():
+    os.makedirs(os.path.join(OUT, "map"), exist_ok=True)
     for k in range(LEVELS):
-        with open(os.path.join(ASSETS, "map", "mapplay%d.tmx" % k), "w") as f:
+        with open(os.path.join(OUT, "map", "mapplay%d.tmx" % k), "w") as f:
             f.write(hunting(k))
-    with open(os.path.join(ASSETS, "map", "maphome0.tmx"), "w") as f:
+    with open(os.path.join(OUT, "map", "maphome0.tmx"), "w") as f:
         f.write(home())
 
 
 if __name__ == "__main__":
+    if len(sys.argv) == 3 and sys.argv[1] == "--out":
+        OUT = os.path.abspath(sys.argv[2])
     main()

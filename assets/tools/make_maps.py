@@ -6,7 +6,8 @@ assets/.
 Every map is 32 x 20 tiles of 50 x 50 px (1600 x 1000 px), orthogonal, with
 CSV layer data and one embedded tileset at firstgid 1, so the editor opens
 and saves them as they are. Layers:
-  "Ground"  visible; the look of the field (gids of the map's own ground row)
+  "Ground"  visible; the look of the field: the map's own ground, the path
+            across it and the path's edge tiles on that ground
   "Main"    hidden; guard posts, gids 1..15, each exactly once (a team hero
             stands on the post whose gid is its status)
   "Unmain"  hidden; 6 to 9 foe places on the far side from the posts
@@ -18,84 +19,75 @@ Its "Main" holds the character's start posts, its "Unmain" the monster places.
 The game draws posts, places and decor as its own sprites, so only "Ground"
 is drawn from the tiles.
 
-Run from anywhere:  python3 assets/tools/make_maps.py
-The output is checked in; run again after editing and commit both.
+Run from anywhere:  /usr/bin/python3 assets/tools/make_maps.py  (--out DIR: the
+same files under DIR instead). The output is checked in; run again after
+editing and commit both. Needs python3-numpy and python3-pil (ground.py).
 """
 
 import os
 import random
-import struct
-import zlib
+import sys
+
+import numpy as np
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import ground as gr  # noqa: E402
 
 ASSETS = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+OUT = ASSETS  # where the maps and the sheet go (--out DIR: elsewhere, for comparing)
 W, H, TILE = 32, 20, 50
-COLUMNS, ROWS = 8, 8
+COLUMNS = 8
 SHEET = "battletiles.png"
 DECOR_COUNT = 64  # frames "mapobj0.png" .. "mapobj63.png" exist
 
-# Ground colours of each map's row (rows 2..6), and the shared path row 7.
-GROUNDS = {
-    1: (86, 140, 64),    # meadow
-    2: (150, 128, 80),   # dry steppe
-    3: (70, 110, 96),    # marsh
-    4: (196, 200, 210),  # snow
-    5: (120, 70, 60),    # ash
-}
-PATH = (160, 132, 96)
+# The sheet, 8 tiles a row:
+#   rows 0..1  markers for the hidden data layers (posts, places), for the editor only
+#   rows 2..6  the ground of battle map 1..5, eight variants each (hunting maps
+#              and the dragon home take them too, the world map row 2)
+#   row 7      the path, eight variants
+#   then       for each ground in turn, the 47 edge tiles of the path lying on it
+GROUNDS = [
+    gr.Material("meadow", (80, 132, 60), "grass", 11),
+    gr.Material("steppe", (160, 136, 84), "dry", 12),
+    gr.Material("marsh", (70, 110, 92), "marsh", 13),
+    gr.Material("snow", (214, 220, 232), "snow", 14),
+    gr.Material("ash", (116, 70, 60), "ash", 15),
+]
+PATH = gr.Material("path", (148, 120, 86), "dirt", 16)
+PATH_EDGE = gr.Edge("sunken", 5, 3, 17)
+FIRST_GROUND = 2 * COLUMNS + 1  # gid of ground 0, variant 0
+FIRST_PATH = 7 * COLUMNS + 1
+FIRST_EDGE = 8 * COLUMNS + 1
+TILE_COUNT = 8 * COLUMNS + len(GROUNDS) * len(gr.BLOB)
 
 
-def png(path, width, height, pixel):
-    rows = bytearray()
-    for y in range(height):
-        rows.append(0)
-        for x in range(width):
-            rows.extend(pixel(x, y))
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-    blob = b"\x89PNG\r\n\x1a\n"
-    blob += chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
-    blob += chunk(b"IDAT", zlib.compress(bytes(rows), 9))
-    blob += chunk(b"IEND", b"")
-    with open(path, "wb") as f:
-        f.write(blob)
+def sheet_size():
+    return COLUMNS * TILE, (TILE_COUNT + COLUMNS - 1) // COLUMNS * TILE
 
 
-def shade(c, k):
-    return tuple(max(0, min(255, int(v * k))) for v in c)
-
-
-def tile_colour(index, x, y):
-    """RGBA of pixel (x, y) of tile `index` (0-based local id)."""
+def marker(index):
+    """A coloured disc: what the editor shows for a post or a place."""
     row, col = divmod(index, COLUMNS)
-    # Per-pixel grain that stays the same from run to run.
-    grain = ((x * 73856093) ^ (y * 19349663) ^ (index * 83492791)) & 0xFF
-    k = 0.92 + (grain / 255.0) * 0.16
-    if row < 2:
-        # Markers for the hidden data layers: a coloured disc, for the editor only.
-        hue = [(220, 60, 60), (60, 120, 220), (230, 200, 40), (160, 80, 200)][col % 4]
-        d = ((x - 24.5) ** 2 + (y - 24.5) ** 2) ** 0.5
-        if d < 20:
-            return shade(hue, 1.0 if row == 0 else 0.7) + (255,)
-        return (0, 0, 0, 0)
-    if row < 7:
-        base = list(GROUNDS.values())[row - 2]
-        # Columns vary the ground a little: tufts, stones, darker patches.
-        base = shade(base, 1.0 - 0.04 * (col % 4))
-        if col >= 4 and ((x * 7 + y * 13 + col * 5) * 2654435761 >> 7) % 29 == 0:
-            base = shade(base, 0.8)
-        return shade(base, k) + (255,)
-    # Path tiles.
-    return shade(PATH, k * (1.0 - 0.03 * col)) + (255,)
+    hue = [(220, 60, 60), (60, 120, 220), (230, 200, 40), (160, 80, 200)][col % 4]
+    hue = np.array(hue if row == 0 else [v * 0.7 for v in hue], np.float32)
+    cover = np.clip(20.5 - np.hypot(gr.X - 25, gr.Y - 25), 0, 1)[..., None]
+    return np.concatenate([np.broadcast_to(hue, (TILE, TILE, 3)), cover * 255], axis=-1)
 
 
 def write_sheet():
-    size_w, size_h = COLUMNS * TILE, ROWS * TILE
-    def pixel(x, y):
-        col, px = divmod(x, TILE)
-        row, py = divmod(y, TILE)
-        return tile_colour(row * COLUMNS + col, px, py)
-    png(os.path.join(ASSETS, "map", SHEET), size_w, size_h, pixel)
+    tiles = [marker(i) for i in range(2 * COLUMNS)]
+    for g in GROUNDS:
+        tiles += [g.variant(k) for k in range(COLUMNS)]
+    tiles += [PATH.variant(k) for k in range(COLUMNS)]
+    for g in GROUNDS:
+        tiles += PATH_EDGE.blob(PATH.base(), g.base())
+    return gr.write_sheet(os.path.join(OUT, "map", SHEET), tiles, COLUMNS)
+
+
+def edge_path(cells, ground_index):
+    """Gives the path's cells next to the ground their edge tiles."""
+    gr.autotile(cells, lambda tx, ty: FIRST_PATH <= cells[ty][tx] < FIRST_PATH + COLUMNS,
+                FIRST_EDGE + ground_index * len(gr.BLOB))
 
 
 def layer_csv(cells):
@@ -121,6 +113,7 @@ def build(n):
                 ground[ty][tx] = path_row + rnd.randrange(COLUMNS)
             else:
                 ground[ty][tx] = first_ground + rnd.randrange(COLUMNS)
+    edge_path(ground, n - 1)
 
     # Guard posts: three columns of five on the left, shifted per map.
     cols = [3 + n % 2, 6 + n % 2, 9 + n % 2]
@@ -157,7 +150,14 @@ def build(n):
     return ground, main, unmain, obj
 
 
-def write_map(n):
+def tileset(columns, rows):
+    return (f' <tileset firstgid="1" name="battletiles" tilewidth="{TILE}" tileheight="{TILE}" '
+            f'tilecount="{TILE_COUNT}" columns="{COLUMNS}">\n'
+            f'  <image source="{SHEET}" width="{columns}" height="{rows}"/>\n'
+            ' </tileset>\n')
+
+
+def write_map(n, size):
     ground, main, unmain, obj = build(n)
     def layer(lid, name, cells, visible):
         vis = "" if visible else ' visible="0"'
@@ -168,16 +168,13 @@ def write_map(n):
         f'<map version="1.10" tiledversion="1.10.2" orientation="orthogonal" renderorder="right-down" '
         f'width="{W}" height="{H}" tilewidth="{TILE}" tileheight="{TILE}" infinite="0" '
         'nextlayerid="5" nextobjectid="1">\n'
-        f' <tileset firstgid="1" name="battletiles" tilewidth="{TILE}" tileheight="{TILE}" '
-        f'tilecount="{COLUMNS * ROWS}" columns="{COLUMNS}">\n'
-        f'  <image source="{SHEET}" width="{COLUMNS * TILE}" height="{ROWS * TILE}"/>\n'
-        ' </tileset>\n'
+        + tileset(*size)
         + layer(1, "Ground", ground, True)
         + layer(2, "Main", main, False)
         + layer(3, "Unmain", unmain, False)
         + layer(4, "Object", obj, False)
         + '</map>\n')
-    with open(os.path.join(ASSETS, "map", f"mapplaybg_{n}.tmx"), "w", encoding="utf-8") as f:
+    with open(os.path.join(OUT, "map", f"mapplaybg_{n}.tmx"), "w", encoding="utf-8") as f:
         f.write(text)
 
 
@@ -199,6 +196,7 @@ def build_world():
             # Two paths cross at the centre of the world.
             on_path = abs(ty - h // 2) <= 1 or abs(tx - w // 2) <= 1
             ground[ty][tx] = (path_row if on_path else meadow) + rnd.randrange(COLUMNS)
+    edge_path(ground, 0)
     # Start posts round the crossing.
     for k, (tx, ty) in enumerate([(17, 12), (22, 12), (17, 17), (22, 17)]):
         main[ty][tx] = k + 1
@@ -228,7 +226,7 @@ def build_world():
     return ground, main, unmain, obj, obj2
 
 
-def write_world():
+def write_world(size):
     layers = zip(["Ground", "Main", "Unmain", "Object", "Object2"], build_world())
     body = ""
     for lid, (name, cells) in enumerate(layers, start=1):
@@ -240,22 +238,23 @@ def write_world():
         f'<map version="1.10" tiledversion="1.10.2" orientation="orthogonal" renderorder="right-down" '
         f'width="{WORLD_W}" height="{WORLD_H}" tilewidth="{TILE}" tileheight="{TILE}" infinite="0" '
         'nextlayerid="6" nextobjectid="1">\n'
-        f' <tileset firstgid="1" name="battletiles" tilewidth="{TILE}" tileheight="{TILE}" '
-        f'tilecount="{COLUMNS * ROWS}" columns="{COLUMNS}">\n'
-        f'  <image source="{SHEET}" width="{COLUMNS * TILE}" height="{ROWS * TILE}"/>\n'
-        ' </tileset>\n'
+        + tileset(*size)
         + body
         + '</map>\n')
-    with open(os.path.join(ASSETS, "map", "mapworld1.tmx"), "w", encoding="utf-8") as f:
+    with open(os.path.join(OUT, "map", "mapworld1.tmx"), "w", encoding="utf-8") as f:
         f.write(text)
 
 
 def main():
-    write_sheet()
+    os.makedirs(os.path.join(OUT, "map"), exist_ok=True)
+    size = write_sheet()
+    assert size == sheet_size()
     for n in range(1, 6):
-        write_map(n)
-    write_world()
+        write_map(n, size)
+    write_world(size)
 
 
 if __name__ == "__main__":
+    if len(sys.argv) == 3 and sys.argv[1] == "--out":
+        OUT = os.path.abspath(sys.argv[2])
     main()

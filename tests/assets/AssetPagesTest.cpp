@@ -1,18 +1,23 @@
 // The pictures and sounds behind the shipped sheets: every sheet names a page
 // that decodes, every frame lies on its page and has pixels there (so the
-// renderer never falls back to a placeholder box), and every sound the game
-// plays decodes. Which frames must exist is AssetSetTest's business.
+// renderer never falls back to a placeholder box), every map's drawn tiles are
+// whole tiles of its tile sheet, and every sound the game plays decodes. Which
+// frames must exist is AssetSetTest's business.
 #include <gtest/gtest.h>
 
 #include <pugixml.hpp>
 
 #include <filesystem>
+#include <fstream>
 #include <map>
+#include <set>
+#include <sstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/Stage.h"
+#include "engine/TileMap.h"
 #include "engine/sdl/SdlAudio.h"
 #include "engine/sdl/SdlRenderer.h"
 #include "platform/PlatformTestSupport.h"
@@ -97,6 +102,110 @@ TEST(AssetPages, BlankOrMisplacedFramesAreCaught) {
     };
     for (const Case& c : cases) EXPECT_EQ(frameFault(c.f, page), c.fault) << c.f.name;
     EXPECT_EQ(frameFault(cases[0].f, Image{}), "p does not decode");
+}
+
+// What is wrong with the drawn layers of a map whose tile sheets are `pages`
+// (by image path): a sheet whose size is not the one the map declares (the
+// editor refuses it), and a drawn gid that is no tile of its sheet or a tile
+// with clear pixels (the renderer leaves a hole there).
+std::vector<std::string> mapFaults(const eng::TileMapData& map, const std::map<std::string, Image>& pages) {
+    std::vector<std::string> out;
+    for (const eng::Tileset& t : map.tilesets) {
+        auto it = pages.find(t.image);
+        if (it == pages.end() || it->second.empty()) {
+            out.push_back(t.image + " does not decode");
+        } else if (it->second.width != t.imageWidth || it->second.height != t.imageHeight) {
+            out.push_back(t.image + " is " + std::to_string(it->second.width) + " x " +
+                          std::to_string(it->second.height) + ", the map says " + std::to_string(t.imageWidth) +
+                          " x " + std::to_string(t.imageHeight));
+        } else if (t.columns * t.tileWidth > t.imageWidth ||
+                   (t.tileCount + t.columns - 1) / t.columns * t.tileHeight > t.imageHeight) {
+            out.push_back(t.image + " holds fewer than its " + std::to_string(t.tileCount) + " tiles");
+        }
+    }
+    std::set<uint32_t> seen;
+    for (const eng::TileLayer& layer : map.layers) {
+        if (!layer.visible) continue;
+        for (uint32_t raw : layer.cells) {
+            const uint32_t gid = raw & eng::kTileGidMask;
+            if (gid == 0 || !seen.insert(gid).second) continue;
+            const eng::Tileset* t = map.tilesetFor(gid);
+            const uint32_t local = t ? gid - t->firstGid : 0;
+            if (!t || t->columns <= 0 || local >= static_cast<uint32_t>(t->tileCount)) {
+                out.push_back(layer.name + ": gid " + std::to_string(gid) + " is no tile of its sheet");
+                continue;
+            }
+            auto it = pages.find(t->image);
+            if (it == pages.end() || it->second.empty()) continue;
+            const int x0 = static_cast<int>(local) % t->columns * t->tileWidth;
+            const int y0 = static_cast<int>(local) / t->columns * t->tileHeight;
+            bool whole = x0 + t->tileWidth <= it->second.width && y0 + t->tileHeight <= it->second.height;
+            for (int y = y0; whole && y < y0 + t->tileHeight; ++y)
+                for (int x = x0; whole && x < x0 + t->tileWidth; ++x) whole = it->second.alphaAt(x, y) == 255;
+            if (!whole) out.push_back(layer.name + ": tile " + std::to_string(gid) + " has clear pixels");
+        }
+    }
+    return out;
+}
+
+std::string readFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+TEST(AssetPages, EveryMapDrawsWholeTilesOfItsSheet) {
+    int maps = 0;
+    std::map<std::string, Image> pages;
+    for (const auto& e : fs::directory_iterator(kAssets / "map")) {
+        if (e.path().extension() != ".tmx") continue;
+        const std::string rel = fs::relative(e.path(), kAssets).string();
+        const std::string text = readFile(e.path());
+        eng::TileMapData map;
+        ASSERT_TRUE(eng::parseTileMap(text.data(), text.size(), rel, map)) << rel;
+        for (const eng::Tileset& t : map.tilesets)
+            if (!pages.count(t.image)) pages.emplace(t.image, eng::loadPng((kAssets / t.image).string()));
+        for (const std::string& fault : mapFaults(map, pages)) ADD_FAILURE() << rel << ": " << fault;
+        ++maps;
+    }
+    EXPECT_GE(maps, 18) << "5 battle maps, 10 hunting maps, the world, the city and the dragon home";
+}
+
+// The check itself, on a sheet of two tiles of 2 x 2 px, the second half clear.
+TEST(AssetPages, HolesInAMapsGroundAreCaught) {
+    Image sheet;
+    sheet.width = 4;
+    sheet.height = 2;
+    sheet.rgba.assign(4 * 2 * 4, 255);
+    sheet.rgba[(0 * 4 + 3) * 4 + 3] = 0;  // (3, 0): a clear pixel of tile 2
+    auto tmx = [](const char* size, const char* cells) {
+        return std::string("<map orientation=\"orthogonal\" width=\"2\" height=\"1\" tilewidth=\"2\" "
+                           "tileheight=\"2\"><tileset firstgid=\"1\" tilewidth=\"2\" tileheight=\"2\" "
+                           "tilecount=\"2\" columns=\"2\"><image source=\"t.png\" ") +
+               size + "/></tileset><layer name=\"Ground\" width=\"2\" height=\"1\"><data encoding=\"csv\">" +
+               cells + "</data></layer></map>";
+    };
+    struct Case {
+        const char* what;
+        std::string tmx;
+        const char* fault;  // "" when none
+    } cases[] = {
+        {"whole tiles", tmx("width=\"4\" height=\"2\"", "1,1"), ""},
+        {"a clear tile", tmx("width=\"4\" height=\"2\"", "1,2"), "Ground: tile 2 has clear pixels"},
+        {"past the sheet", tmx("width=\"4\" height=\"2\"", "1,3"), "Ground: gid 3 is no tile of its sheet"},
+        {"another size", tmx("width=\"4\" height=\"4\"", "1,1"), "map/t.png is 4 x 2, the map says 4 x 4"},
+    };
+    for (const Case& c : cases) {
+        eng::TileMapData map;
+        ASSERT_TRUE(eng::parseTileMap(c.tmx.data(), c.tmx.size(), "map/m.tmx", map)) << c.what;
+        const std::vector<std::string> faults = mapFaults(map, {{"map/t.png", sheet}});
+        if (*c.fault == 0) {
+            EXPECT_TRUE(faults.empty()) << c.what << ": " << faults.front();
+        } else {
+            EXPECT_EQ(faults, std::vector<std::string>{c.fault}) << c.what;
+        }
+    }
 }
 
 TEST(AssetPages, EverySoundTheGamePlaysDecodes) {

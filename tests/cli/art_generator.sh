@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Usage: art_generator.sh <zendra binary> <source dir>
 # The art and sound generator, run again into a scratch folder, gives the same
-# bytes as the shipped pages, sheets and sounds. Skipped (77) where Python's
+# bytes as the shipped pages, sheets and sounds, and the map generators the
+# same maps and ground tiles. Skipped (77) where Python's
 # numpy and PIL or the sound encoders are not installed.
 set -u
 src=$2
@@ -13,6 +14,9 @@ fi
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 "$py" "$src/assets/tools/draw_art.py" --out "$tmp" >/dev/null || { echo "FAIL: the generator failed" >&2; exit 1; }
+for maps in make_maps make_huntmaps make_citymap; do
+    "$py" "$src/assets/tools/$maps.py" --out "$tmp" || { echo "FAIL: $maps.py failed" >&2; exit 1; }
+done
 n=0
 bad=0
 while IFS= read -r f; do

@@ -12,24 +12,22 @@
 #include "platform/PlatformTestSupport.h"
 
 // A screen fixture drawn in an 800 x 480 window on SDL's dummy driver, with
-// the shipped English texts. The pictures go to $ZENDRA_SCREENSHOT_DIR when
-// it is set (scripts/screenshots sets it to docs/screenshots), else to a
-// scratch directory.
+// the shipped English texts (Vietnamese ones when scripts/screenshots asks,
+// see platformtest::screenshotPath). The pictures go to
+// $ZENDRA_SCREENSHOT_DIR when it is set, else to a scratch directory.
 template <class Base>
 class ScreenWindowTest : public Base {
 protected:
     void SetUp() override {
         platformtest::useDummyDrivers();
         Base::SetUp();
-        this->player().language = 1;
+        this->player().language = platformtest::screenshotLanguage();
         this->player().texts.clear();
         SaveFiles::readTexts(this->player());
         std::string error;
         window = eng::SdlWindow::open({800, 480, "screen", true}, error);
         ASSERT_TRUE(window) << error;
         renderer = std::make_unique<eng::SdlRenderer>(*window);
-        const char* out = std::getenv("ZENDRA_SCREENSHOT_DIR");
-        outDir = out && *out ? out : scratch.path();
     }
     void TearDown() override {
         renderer.reset();
@@ -42,7 +40,7 @@ protected:
     void shoot(const std::string& name) {
         Base::wait(1.0);
         renderer->drawFrame(*this->scene);
-        const std::string file = outDir + "/" + name;
+        const std::string file = platformtest::screenshotPath(scratch.path(), name);
         ASSERT_TRUE(renderer->saveScreenshot(file)) << file;
         eng::Image shot = renderer->readPixels();
         std::set<int> shades;
@@ -58,7 +56,6 @@ protected:
     }
 
     platformtest::TempDir scratch;
-    std::string outDir;
     std::unique_ptr<eng::SdlWindow> window;
     std::unique_ptr<eng::SdlRenderer> renderer;
 };

@@ -22,13 +22,13 @@ namespace {
 // The top-up screen in a window on SDL's dummy driver, driven by an input
 // script that types into both boxes and photographs the screen. The picture
 // goes to $ZENDRA_SCREENSHOT_DIR/topup.png when that is set (scripts/screenshots
-// sets it to docs/screenshots), else to a temporary directory.
+// sets it to docs/screenshots), else to a temporary directory; in English, or
+// in Vietnamese as topup-vi.png (platformtest::screenshotPath).
 TEST(TopUpScreenshotTest, AScriptTypesIntoBothBoxesAndPhotographsTheScreen) {
     platformtest::useDummyDrivers();
     platformtest::TempDir dir;
     ASSERT_FALSE(dir.path().empty());
-    const char* out = std::getenv("ZENDRA_SCREENSHOT_DIR");
-    const std::string picture = (out && *out ? std::string(out) : dir.path()) + "/topup.png";
+    const std::string picture = platformtest::screenshotPath(dir.path(), "topup.png");
 
     eng::Stage::get().reset({800, 480});
     eng::Stage::get().setFiles(
@@ -52,7 +52,7 @@ TEST(TopUpScreenshotTest, AScriptTypesIntoBothBoxesAndPhotographsTheScreen) {
         eng::armatures().addFiles("spine/ui/ronglian1/ronglian10.png", "spine/ui/ronglian1/ronglian10.plist",
                                   "spine/ui/ronglian1/ronglian1.ExportJson");
         PlayerClass& p = *control->player;
-        p.language = 2;
+        p.language = platformtest::screenshotLanguage();
         SaveFiles::readTexts(p);
         eng::Ptr<DataObject> c = DataObject::create();
         p.characters.push(c.get());
@@ -76,8 +76,9 @@ TEST(TopUpScreenshotTest, AScriptTypesIntoBothBoxesAndPhotographsTheScreen) {
                              "type 10001234567\n"
                              "tap 500 240\n"
                              "frames 20\n"
-                             "expect-text (!)Loại thẻ: Vinaphone\n"
-                             "screenshot " << picture << "\n";
+                             "expect-text (!)"
+                          << (platformtest::vietnameseScreenshots() ? "Loại thẻ" : "Card type") << ": Vinaphone\n"
+                          << "screenshot " << picture << "\n";
     WindowRunOptions opts;
     opts.mute = true;
     opts.script = script;
