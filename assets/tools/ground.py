@@ -216,10 +216,10 @@ class Material:
     DETAILS = {
         "grass": ("tuft", "flowers", "tuft", "clover", "tuft", "pebbles"),
         "dry": ("tuft", "pebbles", "patch", "crack"),
-        "marsh": ("puddle", "tuft", "puddle", "reeds"),
+        "marsh": ("puddle", "tuft", "reeds", "tuft"),
         "snow": ("drift", "rock", "drift", "sparkle"),
         "ash": ("ember", "crack", "pebbles", "patch"),
-        "dirt": ("pebbles", "patch", "pebbles", "stone"),
+        "dirt": ("patch", "pebbles", "patch", "stone"),
         "sand": ("pebbles", "patch", "stone", "pebbles"),
     }
 
