@@ -21,6 +21,7 @@
 #include "engine/curl/CurlTransport.h"
 #include "app/AppDelegate.h"
 #include "frame/control/GameControl.h"
+#include "frame/startup/DataDirLock.h"
 
 namespace {
 
@@ -293,6 +294,14 @@ int DesktopApp::run(int argc, char** argv) {
         std::cerr << "zendra: cannot create the data directory " << dataDir << "\n";
         return 1;
     }
+    // Held to the end, past the final saves of the shutdown.
+    const DataDirLock lock(dataDir);
+    if (lock.state() == DataDirLock::State::Taken) {
+        std::cerr << DataDirLock::takenMessage(dataDir);
+        return 1;
+    }
+    if (lock.state() == DataDirLock::State::Unavailable)
+        std::cerr << "zendra: no lock file can be opened in " << dataDir << "; another game there is not noticed\n";
 
     eng::Stage& stage = eng::Stage::get();
     stage.reset(o.window);

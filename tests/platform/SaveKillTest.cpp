@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,6 +24,8 @@
 #include <pugixml.hpp>
 
 #include "economy/topup/LoopbackGateway.h"
+#include "frame/save/SaveTransaction.h"
+#include "frame/startup/DataDirLock.h"
 #include "platform/PlatformTestSupport.h"
 
 extern char** environ;
@@ -215,7 +218,8 @@ protected:
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << slurp(log());
         EXPECT_FALSE(fs::exists(data + "/\\zendrasave.journal"));
         for (const auto& e : fs::directory_iterator(data))
-            EXPECT_EQ(e.path().extension(), ".xml") << e.path();  // no staged file left
+            if (e.path().filename() != DataDirLock::kFile)
+                EXPECT_EQ(e.path().extension(), ".xml") << e.path();  // no staged file left
     }
 
     // A launch that runs a script to its end.
@@ -240,21 +244,44 @@ protected:
     platformtest::TempDir dir;
     std::string data;
 
-private:
-    pid_t launch(std::vector<std::string> extra) {
+    // The game on the data directory with more arguments and environment;
+    // its error output goes to `logPath` (the game log by default).
+    pid_t launch(std::vector<std::string> extra, std::vector<std::string> env = {}, std::string logPath = {}) {
+        if (logPath.empty()) logPath = log();
         std::vector<std::string> args = {ZENDRA_BINARY, "--headless", "--mute", "--data-dir", data};
         args.insert(args.end(), extra.begin(), extra.end());
         std::vector<char*> argv;
         for (std::string& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
+        std::vector<char*> envp;
+        for (char** e = environ; *e; ++e) envp.push_back(*e);
+        for (std::string& e : env) envp.push_back(e.data());
+        envp.push_back(nullptr);
         posix_spawn_file_actions_t files;
         posix_spawn_file_actions_init(&files);
         posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&files, 2, log().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&files, 2, logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         pid_t pid = -1;
-        const int rc = posix_spawn(&pid, ZENDRA_BINARY, &files, nullptr, argv.data(), environ);
+        const int rc = posix_spawn(&pid, ZENDRA_BINARY, &files, nullptr, argv.data(), envp.data());
         posix_spawn_file_actions_destroy(&files);
         return rc == 0 ? pid : -1;
+    }
+    // The wait status of a launched game.
+    static int waitFor(pid_t pid) {
+        int status = 0;
+        EXPECT_EQ(::waitpid(pid, &status, 0), pid);
+        return status;
+    }
+    std::string writeRoad(const std::string& name, const std::string& road) const {
+        const std::string script = dir.file(name);
+        std::ofstream(script) << road;
+        return script;
+    }
+    // Names and bytes of everything in the data directory.
+    std::map<std::string, std::string> listing() const {
+        std::map<std::string, std::string> out;
+        for (const auto& e : fs::directory_iterator(data)) out[e.path().filename().string()] = slurp(e.path().string());
+        return out;
     }
 };
 
@@ -377,6 +404,97 @@ TEST_F(SaveKillTest, ATopUpIsCreditedOnceOrKeptAsUnanswered) {
          "expect-model 3\nseconds 1.2\ntap-frame btadd.png\nseconds 1\ntap 480 60\nseconds 2\nexpect-model 14\n"
          "expect-text (!)Card " + ref + " sent " + when + " got no answer: claim it with the operator\n");
 }
+
+// A second game started on the directory of a running game (one left on its
+// title menu without a script, where it writes nothing) says so in both
+// languages and ends without touching a file. Once the first is gone, the
+// directory is free again.
+TEST_F(SaveKillTest, ASecondGameOnTheSameDirectoryEndsAndSaysWhy) {
+    play(kToCity);
+    const pid_t first = launch({});
+    ASSERT_GT(first, 0);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    // Up once its lock is held.
+    for (;;) {
+        const int fd = ::open((data + "/" + DataDirLock::kFile).c_str(), O_RDONLY | O_CLOEXEC);
+        const bool held = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+        if (fd >= 0) ::close(fd);
+        if (held) break;
+        ASSERT_LT(std::chrono::steady_clock::now(), until) << slurp(log());
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    auto before = listing();
+    for (auto settled = before; std::chrono::steady_clock::now() < until; before = settled) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        settled = listing();
+        if (settled == before && !settled.count(SaveTransaction::kJournal)) break;
+    }
+
+    const std::string secondLog = dir.file("second.log");
+    const pid_t second = launch({"--frames", "5"}, {}, secondLog);
+    ASSERT_GT(second, 0);
+    const int status = waitFor(second);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
+    const std::string said = slurp(secondLog);
+    EXPECT_NE(said.find("The game is already running on the data directory " + data + "/"), std::string::npos) << said;
+    EXPECT_NE(said.find("Trò chơi đang chạy trên thư mục dữ liệu " + data + "/"), std::string::npos) << said;
+    EXPECT_EQ(listing(), before);
+
+    ::kill(first, SIGKILL);
+    waitFor(first);
+    relaunch();
+}
+
+#ifdef ZENDRA_KILL_AT_LIBRARY
+
+// The real game killed just before each file operation of a character's
+// first start (the save-slot screen's start button on a new slot), then
+// started again into that slot: it starts, as a new character or as saved,
+// and its files agree; it is never refused.
+TEST_F(SaveKillTest, KilledAtAnyFileOperationOfAFirstStartTheSlotStillStarts) {
+    const std::string toSlots = "frames 30\ntap-frame mven_dis.png\nseconds 5\nexpect-model 1\nframes 30\n"
+                                "tap-frame btplaygo.png\nframes 30\nexpect-model 2\n";
+    const std::string start = "tap 400 100\nexpect-model 3\nframes 10\n";  // the start button of slot 1
+    const std::string counted = dir.file("count.txt");
+    auto operations = [&](const std::string& road) {
+        fs::remove_all(data);
+        const pid_t pid = launch({"--seed", "3", "--clock", "1700000000", "--script", writeRoad("road.txt", road)},
+                                 {"LD_PRELOAD=" ZENDRA_KILL_AT_LIBRARY, "ZENDRA_KILL_DIR=" + data,
+                                  "ZENDRA_KILL_COUNT=" + counted});
+        const int status = waitFor(pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << slurp(log());
+        return std::stol("0" + slurp(counted));
+    };
+    const long before = operations(toSlots);
+    const long after = operations(toSlots + start);
+    ASSERT_GT(after, before) << "the start writes files";
+
+    const std::string again = "seconds 5\nexpect-model 1\nframes 30\ntap-frame btplaygo.png\nframes 30\n"
+                              "expect-model 2\n" + start;
+    for (long at = before + 1; at <= after; ++at) {
+        SCOPED_TRACE("killed before file operation " + std::to_string(at - before) + " of the start");
+        fs::remove_all(data);
+        const pid_t pid = launch({"--seed", "3", "--clock", "1700000000", "--script",
+                                  writeRoad("road.txt", toSlots + start + kHold)},
+                                 {"LD_PRELOAD=" ZENDRA_KILL_AT_LIBRARY, "ZENDRA_KILL_DIR=" + data,
+                                  "ZENDRA_KILL_AT=" + std::to_string(at)});
+        const int status = waitFor(pid);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << slurp(log());
+
+        const pid_t next = launch({"--seed", "4", "--clock", "1700003600", "--script", writeRoad("road2.txt", again)});
+        const int nextStatus = waitFor(next);
+        EXPECT_TRUE(WIFEXITED(nextStatus) && WEXITSTATUS(nextStatus) == 0) << slurp(log());
+        EXPECT_EQ(logCount("start refused"), 0) << slurp(log());
+        const Saves s(data);
+        expectAgreement(s);
+        EXPECT_EQ(Saves::rows(s.heroes), 2);
+        EXPECT_EQ(Saves::rows(s.items), 13);
+        EXPECT_GT(Saves::rows(s.quests), 0);
+        EXPECT_FALSE(s.levels.child("atlv").child("a").empty());
+    }
+}
+
+#endif
 
 #endif
 

@@ -179,9 +179,13 @@ TEST_F(SaveTransactionTest, AnyStepStoppedOrFailedLeavesTheOldOrTheNewSetAsTold)
                 if (result == SaveTransaction::Result::NotSaved) {
                     // A journal stays only on a disk that refuses even the
                     // undoing, and then its whole set stays with it.
-                    if (journalLeft) EXPECT_EQ(mode, FaultyIo::Mode::FailOn);
+                    if (journalLeft) {
+                        EXPECT_EQ(mode, FaultyIo::Mode::FailOn);
+                    }
                     expected = journalLeft ? newSet : kOld;
-                    if (mode == FaultyIo::Mode::Fail) EXPECT_EQ(snapshot(), kOld) << "nothing staged is left";
+                    if (mode == FaultyIo::Mode::Fail) {
+                        EXPECT_EQ(snapshot(), kOld) << "nothing staged is left";
+                    }
                 }
             }
             const SaveTransaction::Recovery next = SaveTransaction::recover(dir);
