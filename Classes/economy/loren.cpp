@@ -120,9 +120,10 @@ void loren::setPlayer(PlayerClass* p) {
     bar->setValue(0);
     bar_ = bar.get();
 
-    eng::Label* chance = paneltext::add(this, chanceText(getText(kTextChance), 0), 0.6f, paneltext::kMagenta, 600,
+    eng::Label* chance = paneltext::add(this, chanceText(getText(kTextChance), 0), 0.7f, paneltext::kMagenta, 600,
                                         kChanceTag);
-    chance->setPosition(200, 243);
+    // Over the gauge, not on it: the 13-pixel gauge is lower than a line of text.
+    chance->setPosition(200, 257);
     paneltext::add(this, "", 1, paneltext::kWhite, 600, kLevelTag)->setPosition(60, 245);
     paneltext::add(this, "", 1, paneltext::kWhite, 600, kNextLevelTag)->setPosition(330, 245);
 

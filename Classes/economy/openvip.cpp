@@ -26,6 +26,7 @@ constexpr int kStats = 8;
 constexpr int kVipQuest = 5;
 constexpr int kBagFull = 100;  // what the controller answers for a full bag
 constexpr eng::Rgb kGreen{0, 255, 0}, kRed{255, 195, 185}, kStatRed{255, 160, 150};
+constexpr float kCountScale = 0.85f;  // 14 px on a card drawn at 0.83: the rose of a none reads on the wood at that size
 
 int statOf(const ItemObject& item, int k) {
     const int stats[kStats] = {item.upc1, item.upc2, item.upc3, item.upc4, item.upc5, item.upc6, item.upc7, item.upc8};
@@ -122,7 +123,7 @@ void openvip::addShopItem(int id, int x, int y) {
     cell->amount = owned ? owned->count : 0;
     eng::Ptr<eng::Label> count = eng::Label::create(std::to_string(cell->amount));
     count->setPosition(37.5f, -7);
-    count->setScale(0.8f);
+    count->setScale(kCountScale);
     count->setColor(cell->amount >= 1 ? kGreen : kRed);
     cell->addChild(count, 100, kCountTag);
     cell->active = cell->amount >= 1;

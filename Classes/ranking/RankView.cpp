@@ -16,6 +16,7 @@
 #include "frame/widgets/ScreenChrome.h"
 
 namespace {
+constexpr float kPlusScale = 0.9f;  // an item's level: 14 px on a slot drawn at 0.8, pink on gold reads at that size
 
 // The ranking's title, and the opponent view's own.
 constexpr int kTextTitle = 27, kTextOpponentTitle = 173, kTextPower = 6;
@@ -132,7 +133,7 @@ void RankView::buildFrame(bool mirrored) {
         s->icon->setPosition(37.5f, 37.5f);
         s->addChild(s->icon, -5);
         s->label = eng::Label::create("");
-        s->label->setScale(0.8f);
+        s->label->setScale(kPlusScale);
         s->label->setColor(kMagenta);
         s->label->setPosition(70 - s->label->contentSize().w / 2, 60);
         s->addChild(s->label, 10, kSlotLabelTag);

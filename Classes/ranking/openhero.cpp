@@ -121,7 +121,8 @@ void openhero::addPlaceBar(const RankObject& entry, int place) {
         bar->addChild(icon, 5, kBarIconTag);
     }
     eng::Ptr<eng::Label> name = eng::Label::create(capText(entry.name, kTextCapacity));
-    name->setPosition(name->contentSize().w / 2 + 75, 60);
+    // A little under the bar's top edge: a line of text at 60 would cross it.
+    name->setPosition(name->contentSize().w / 2 + 75, 56);
     bar->addChild(name, 5, kBarIconTag);
     eng::Ptr<eng::Label> level = eng::Label::create(capText(text(kTextLevel) + ": " + std::to_string(entry.lv), kTextCapacity));
     level->setColor(kLevelGold);

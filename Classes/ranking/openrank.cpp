@@ -1,6 +1,8 @@
 #include "frame/control/Models.h"
 #include "ranking/openrank.h"
 
+#include <algorithm>
+
 #include "Constants/TextCap.h"
 #include "engine/Label.h"
 #include "engine/Sprite.h"
@@ -17,6 +19,11 @@ constexpr std::size_t kShortName = 3;  // a name of at most this many bytes show
 constexpr int kOwnEntry = -1;
 constexpr int kOwnBadges = 3;  // places 1..3 have badges of their own
 constexpr eng::Rgb kOwnName{255, 160, 150}, kOtherName{255, 200, 0}, kMagenta{255, 190, 255};
+constexpr float kNameScale = 0.8f;
+constexpr float kNameLeft = 44;     // a card's name starts right of the 40-pixel place badge
+constexpr float kCardRight = 146;   // and ends inside the 150-pixel card
+constexpr float kPlatePadding = 10;  // pixels of plate beside the name, both sides together
+constexpr int kNamePlateZ = 16;     // over the cup, under the place badge
 
 }  // namespace
 
@@ -58,10 +65,19 @@ void openrank::openHeroInfo(int index, RankObject* entry) {
 
     const std::string shownName = entry->name.size() > kShortName ? entry->name : text(kTextNameless);
     eng::Ptr<eng::Label> name = eng::Label::create(capText(shownName, kTextCapacity));
-    name->setScale(0.8f);
+    name->setScale(kNameScale);
     name->setColor(entry->id == kOwnEntry ? kOwnName : kOtherName);
-    name->setPosition(75, 25);
+    // The name stands on a plate of its own right of the place badge, over
+    // the cup, which would otherwise show through it.
+    const float nameW = kNameScale * name->contentSize().w;
+    const float nameX = std::min(kNameLeft + nameW / 2, kCardRight - nameW / 2);
+    name->setPosition(nameX, 25);
     cell->addChild(name, 600, kCellNameTag);
+    if (eng::Ptr<eng::Sprite> plate = eng::Sprite::fromFrame("mvnamechar.png")) {
+        plate->setScaleX((nameW + kPlatePadding) / plate->contentSize().w);
+        plate->setPosition(nameX, 25);
+        cell->addChild(plate, kNamePlateZ);
+    }
 
     eng::Ptr<eng::Label> level = eng::Label::create(formatted("Lv.%d", entry->lv));
     level->setScale(0.8f);

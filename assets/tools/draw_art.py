@@ -317,6 +317,12 @@ def draw_panel_frame(c, name):
         return
     if name.startswith("mvlistquest") or name.startswith("mvlistinfo") or name == "mvlist.png":
         top = (60, 80, 130) if not dim else (70, 70, 80)
+        if name.startswith("mvlistinfo"):
+            # A stat row: its labels stand 20 up the frame, so the plate is
+            # drawn round that line, tall enough for tone marks, with a gap
+            # between rows 30 apart.
+            c.rrect(1, 8, w - 1, h - 8, 9, vgrad(top, shade(top, -0.45), 8, h - 8), GOLD if not dim else (120, 120, 120), 2)
+            return
         c.rrect(1, 1, w - 1, h - 1, min(12, h / 3), vgrad(top, shade(top, -0.45), 0, h), GOLD if not dim else (120, 120, 120), 2)
         if h > 40:
             c.circle(h * 0.5, h / 2, h * 0.32, (0, 0, 0, 70))
@@ -335,11 +341,13 @@ def draw_panel_frame(c, name):
             for x in range(84, w - 8, 24):
                 c.line(x, 30, x, 72, 1, (255, 255, 255, 50))
             return
-        c.rrect(2, 2, w - 2, h - 2, 14, (20, 24, 40, 200), GOLD, 2)
-        c.circle(40, h / 2, 32, (0, 0, 0, 110), GOLD, 2)
+        # Opaque: nothing of the city behind the status panel shows through it.
+        c.rrect(2, 2, w - 2, h - 2, 14, (20, 24, 40), GOLD, 2)
+        c.circle(40, h / 2, 32, (8, 10, 18), GOLD, 2)
         return
     if name == "mvdialognpc.png":
-        panel(c, 2, 2, w - 2, h - 2, 16, (250, 240, 215), (220, 200, 160), (120, 80, 40))
+        # Deep, so that the white name and the orange level line read on it.
+        panel(c, 2, 2, w - 2, h - 2, 16, (84, 60, 42), (40, 28, 20), GOLD)
         return
     if name == "mvtxt.png":
         c.rrect(1, 1, w - 1, h - 1, 8, (250, 248, 240), (110, 90, 60), 2)
@@ -621,8 +629,21 @@ def draw_type_badge(c, name):
     cx, cy = w / 2, h / 2
     c.circle(cx, cy + 3, w * 0.45, (0, 0, 0, 120))
     c.circle(cx, cy, w * 0.45, rgrad(shade(col, 0.4), shade(col, -0.4), cx - 10, cy - 12, w * 0.55), GOLD if not dim else (140, 140, 140), 4)
-    sym = ["flame", "drop", "leaf", "bolt", "flame"][k - 1]
-    symbol(c, sym, cx, cy, w * 0.55, WHITE if k != 5 else (255, 220, 255))
+    # A hero's type is its way of fighting, shared by heroes of every element:
+    # the badge shows the weapon (warrior, mage, arcane archer, hunter,
+    # sorcerer), never an element's sign that a hero's name could contradict.
+    s = w * 0.62
+    metal, wood = (236, 236, 244), (150, 100, 55)
+    if k == 1:
+        sword(c, cx, cy, s, metal, GOLD)
+    elif k == 2:
+        staff(c, cx, cy, s, wood, (200, 230, 255))
+    elif k == 3:
+        bow(c, cx, cy, s, wood)
+    elif k == 4:
+        spear(c, cx, cy, s, metal, wood)
+    else:
+        star_shape(c, cx, cy, s * 0.42, (255, 225, 255), dim)
 
 
 def draw_item_type(c, k):
@@ -865,9 +886,11 @@ def draw_misc(c, name):
         for i in range(3):
             c.circle(w * (0.3 + i * 0.2), bh * 0.4, 3, INK)
     elif name == "npctitle.png":
-        c.rrect(2, 2, w - 2, h - 2, h / 2 - 2, (30, 30, 50, 200), GOLD, 1.5)
+        c.rrect(2, 2, w - 2, h - 2, h / 2 - 2, (24, 24, 40), GOLD, 1.5)
     elif name == "mvnamechar.png":
-        c.rrect(0, 0, w, h, 5, (20, 20, 30, 200), (230, 230, 230), 1.5)
+        # Opaque and near black, so the coloured names over it (red, magenta,
+        # sky blue) read as small text must.
+        c.rrect(0, 0, w, h, 5, (10, 10, 16), (230, 230, 230), 1.5)
     elif name == "mvnamecharhp.png":
         # Deep enough for the light name written over the gauge.
         c.rrect(2, 2, w - 2, h - 2, 4, vgrad((50, 130, 50), (20, 80, 25), 0, h))

@@ -90,8 +90,12 @@ def ground():
 
 
 # Service kind -> tile (tx, ty from the top). None stands within talking
-# distance of the centre, where a new character arrives.
-SERVICES = {1: (14, 8), 2: (19, 6), 3: (25, 8), 4: (14, 15), 5: (25, 15), 6: (20, 18)}
+# distance of the centre, where a new character arrives; the four seen from
+# there (summoning, forge, ranking, VIP) stand with their titles clear of the
+# status panel, the counters, the home-town banner, the pad, the item bar and
+# the side buttons; the
+# shop and the hunting maps lie beyond that first view, north and south.
+SERVICES = {1: (16, 13), 2: (19, 6), 3: (23, 13), 4: (18, 14), 5: (21, 14), 6: (20, 20)}
 # Decor: frame id -> tiles. Trees along the edges, rocks and bushes about.
 DECOR = {
     0: [(1, 20), (3, 21), (36, 3), (38, 5), (10, 2), (30, 21)],

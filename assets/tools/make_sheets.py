@@ -112,7 +112,7 @@ SHEETS = [
         # The bubble keeps to the upper 40 px: over a walker it stays above the name.
         ("mvtalk.png", 50, 64),
         ("npctalk.png", 60, 40),
-        ("npctitle.png", 90, 24),
+        ("npctitle.png", 120, 26),
         ("mvnamechar.png", 80, 21),
         ("mvnamecharhp.png", 80, 21),
         ("eggicon1.png", 50, 60),
@@ -127,7 +127,7 @@ SHEETS = [
         ("bgform_leftct.png", 310, 480),
         ("mvshop1.png", 150, 144),
         ("mvshop1_dis.png", 150, 144),
-        ("mvlistinfo.png", 380, 30),
+        ("mvlistinfo.png", 380, 40),
         ("mvlist.png", 308, 70),
         ("mvlistquest.png", 750, 72),
         ("mvlistquest_dis.png", 750, 72),

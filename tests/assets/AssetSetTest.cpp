@@ -139,7 +139,7 @@ const std::vector<FrameRow>& frameTable() {
         // battle and result
         one("mvgoworld.png", Place::Any, 450, 60), one("mvgold.png"), one("mvmoney.png"), one("xexp.png"),
         one("mvstarsmall.png"), one("mvstarsmall_dis.png"), one("mvnew.png"), one("mvnewone.png"),
-        one("mvlistinfo.png", Place::Any, 380, 30), one("cardwin.png"), one("gochienthang.png"),
+        one("mvlistinfo.png", Place::Any, 380, 40), one("cardwin.png"), one("gochienthang.png"),
         one("gochienthang_en.png"), one("gothatbai.png"), one("gothatbai_en.png"), one("mvchest.png"),
         // city, popups, roster, summon, quests, hunting, ranking
         one("btadd.png"), family("btoption%d.png", 0, 3),

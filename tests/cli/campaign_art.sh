@@ -14,6 +14,6 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 
 cp "$src/scripts/roads/campaign-loop.txt" "$tmp/road.txt" || fail "no campaign road"
 echo "expect-placeholders 0" >>"$tmp/road.txt"
-"$bin" --mute --seed 2 --clock 1700000000 --data-dir "$tmp/data" --script "$tmp/road.txt" \
+"$bin" --mute --seed 7 --clock 1700000000 --data-dir "$tmp/data" --script "$tmp/road.txt" \
     >/dev/null 2>"$tmp/err" || { grep -v "^---" "$tmp/err" | tail -5 >&2; fail "the campaign road in a window failed"; }
 echo "ok"

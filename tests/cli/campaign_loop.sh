@@ -17,7 +17,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 cd "$tmp" || fail "no temporary directory"
 grep -q "^expect-model 31$" "$src/scripts/roads/campaign-loop.txt" || fail "the road never waits for the result"
 sed "s|^expect-model 31\$|&\ndump $tmp/result.txt|" "$src/scripts/roads/campaign-loop.txt" >"$tmp/road.txt"
-"$bin" --headless --mute --seed 2 --clock 1700000000 --data-dir "$tmp/data" \
+"$bin" --headless --mute --seed 7 --clock 1700000000 --data-dir "$tmp/data" \
     --script "$tmp/road.txt" >/dev/null 2>"$tmp/err"
 rc=$?
 [ "$rc" -eq 0 ] || { grep -v "^---" "$tmp/err" | tail -5 >&2; fail "the campaign road exited $rc"; }
@@ -42,9 +42,9 @@ data=$(grep -o '<a id="1"[^>]*>' "$tmp/data/\\zendradata.xml") || fail "no row f
 hero=$(grep -o '<a id="10"[^>]*>' "$tmp/data/\\zendrahero_1.xml" | head -1) || fail "no character hero"
 [ "$(attr "$hero" exp)" -gt 0 ] || fail "the character's hero earned no experience"
 # The character's hero and the starting hero, the hero the first kill
-# recruited (3 with this seed), then the stage hero of the first point (1).
+# recruited (5 with this seed), then the stage hero of the first point (1).
 heroes=$(grep -o '<a id="[0-9]*"' "$tmp/data/\\zendrahero_1.xml" | cut -d'"' -f2 | tr '\n' ' ')
-[ "$heroes" = "10 1 3 1 " ] || fail "the owned heroes are $heroes, not the recruited and the stage hero after 10 1"
+[ "$heroes" = "10 1 5 1 " ] || fail "the owned heroes are $heroes, not the recruited and the stage hero after 10 1"
 # The chests gave items of the level's rewards (ids it1..it5, up to +3).
 rewards=0
 for id in 1 2 3 4 16 17 18 19 21 22 23 24 41 42 43 44 101 102 103 104; do

@@ -19,6 +19,11 @@ constexpr int kInkStep = 40;           // a channel changed this much: the label
 constexpr float kCoveredShare = 0.25f;  // of the label's ink hidden by pictures above it
 constexpr float kModalShare = 0.25f;    // of the window: a picture this big wholly over a label is a popup
 constexpr float kOverlapSlack = 2;      // window pixels two label boxes may share at an edge
+constexpr float kPlateSlack = 1;        // window pixels a line box may pass its plate's edge
+constexpr float kOneLinePlate = 2;      // a plate at most this many lines high holds one line, centred
+constexpr float kCentreSlack = 0.12f;   // of such a plate's height: how far off its middle a line may sit
+constexpr float kBandShare = 0.8f;      // of a plate's height: a picture inside it this tall is part of it
+constexpr float kCrossShare = 0.25f;    // of a line box: a picture on the plate this much under it is in its way
 
 struct Shown {
     eng::Node* node = nullptr;
@@ -129,9 +134,16 @@ float textHeight(const eng::Label& l) {
     return static_cast<float>(l.font().pixelSize()) * std::sqrt(t.c * t.c + t.d * t.d);
 }
 
+bool walksOn(const eng::Node& label, const std::vector<const eng::Node*>& walking) {
+    for (const eng::Node* n = label.parent(); n; n = n->parent())
+        if (std::find(walking.begin(), walking.end(), n) != walking.end()) return true;
+    return false;
+}
+
 }  // namespace
 
-Report check(const std::string& screen, eng::Node& scene, eng::SdlRenderer& renderer) {
+Report check(const std::string& screen, eng::Node& scene, eng::SdlRenderer& renderer, View view,
+             const std::vector<const eng::Node*>& walking) {
     Report r;
     r.screen = screen;
     std::vector<Shown> labels, pictures;
@@ -189,8 +201,50 @@ Report check(const std::string& screen, eng::Node& scene, eng::SdlRenderer& rend
         }
         for (size_t j = i + 1; j < labels.size(); ++j) {
             eng::Rect both;
+            if (walksOn(label, walking) || walksOn(*labels[j].node, walking)) continue;  // passes by
             if (intersect(l.box, labels[j].box, both) && both.w > kOverlapSlack && both.h > kOverlapSlack)
                 r.problems.push_back("overlap: " + name + " and " + quoted(*labels[j].node) + " at " + where(both));
+        }
+        // The plate: the last picture drawn before the label under its centre
+        // (on a field, one of the label's holder: the rest moves about).
+        if (!l.clipped) {
+            const eng::Vec2 centre{l.box.x + l.box.w / 2, l.box.y + l.box.h / 2};
+            auto mine = [&](const Shown& p) {
+                if (!l.field) return true;
+                for (const eng::Node* n = p.node; n; n = n->parent())
+                    if (n == label.parent()) return true;
+                return false;
+            };
+            const Shown* plate = nullptr;
+            for (const Shown& p : pictures)
+                if (p.order < l.order && (!plate || p.order > plate->order) && p.box.contains(centre) && mine(p))
+                    plate = &p;
+            if (plate && !plate->clipped) {
+                const eng::Rect& b = plate->box;
+                if (l.field || b.w >= kWindowW) {  // a name over a moving holder, or a backdrop: only what lies on it
+                } else if (l.box.minX() < b.minX() - kPlateSlack || l.box.maxX() > b.maxX() + kPlateSlack ||
+                    l.box.minY() < b.minY() - kPlateSlack || l.box.maxY() > b.maxY() + kPlateSlack)
+                    r.problems.push_back("off its plate: " + name + " at " + where(l.box) + " leaves " +
+                                         plate->node->detail() + " at " + where(b));
+                for (const Shown& p : pictures) {
+                    eng::Rect both;
+                    // Not a glow or a window-wide picture, not a band of the plate (a gauge's fill).
+                    const bool effect = dynamic_cast<const eng::Armature*>(p.node) ||
+                                        p.box.w * p.box.h >= kModalShare * kWindowW * kWindowH;
+                    const bool band = contains(b, p.box) && p.box.h >= kBandShare * b.h;
+                    if (!effect && !band && p.order > plate->order && p.order < l.order && mine(p) &&
+                        intersect(p.box, l.box, both) &&
+                        both.w * both.h > kCrossShare * l.box.w * l.box.h) {
+                        r.problems.push_back("off its plate: " + name + " at " + where(l.box) + " lies on " +
+                                             p.node->detail() + " at " + where(p.box));
+                        break;
+                    }
+                }
+                if (!l.field && b.h <= kOneLinePlate * l.box.h &&
+                         std::abs(centre.y - (b.y + b.h / 2)) > std::max(kPlateSlack, kCentreSlack * b.h))
+                    r.problems.push_back("off its plate: " + name + " at " + where(l.box) + " is off the middle of " +
+                                         plate->node->detail() + " at " + where(b));
+            }
         }
 
         // The label's ink with the pictures above it hidden, then what covers it and what is behind it.
@@ -202,8 +256,26 @@ Report check(const std::string& screen, eng::Node& scene, eng::SdlRenderer& rend
         // A label on a field passes under the screen's own controls as the field
         // scrolls, and under the other things on the field as they move; only
         // the pictures of its own holder may not cover it.
+        auto hud = [&](const Shown* p) {
+            return p->field != l.field && p->box.w * p->box.h < kModalShare * kWindowW * kWindowH;
+        };
+        // In the opening view the field's own people stand clear of the
+        // controls' boxes: a label touching one is under the HUD.
+        if (l.field && view == View::Opening && !l.clipped && !walksOn(label, walking)) {
+            std::string by;
+            for (const Shown* p : above) {
+                eng::Rect both;
+                if (hud(p) && intersect(p->box, l.box, both) && both.w > kOverlapSlack && both.h > kOverlapSlack)
+                    by += (by.empty() ? "" : ", ") + p->node->detail();
+            }
+            if (!by.empty()) {
+                r.problems.push_back("under the HUD: " + name + " at " + where(l.box) + " under " + by);
+                continue;
+            }
+        }
+        if (l.field && std::any_of(above.begin(), above.end(), [&](const Shown* p) { return p->field != l.field; }))
+            continue;
         if (l.field) {
-            if (std::any_of(above.begin(), above.end(), [&](const Shown* p) { return p->field != l.field; })) continue;
             const eng::Node* holder = label.parent();
             auto other = [&](const Shown* p) {
                 for (const eng::Node* n = p->node; n; n = n->parent())
@@ -252,7 +324,8 @@ Report check(const std::string& screen, eng::Node& scene, eng::SdlRenderer& rend
         std::sort(ink.begin(), ink.end(), [](const Ink& a, const Ink& b) { return a.strength > b.strength; });
         ink.resize(std::max<size_t>(1, ink.size() / 2));
         std::sort(ink.begin(), ink.end(), [](const Ink& a, const Ink& b) { return a.ratio < b.ratio; });
-        if (const Ink& mid = ink[ink.size() / 2]; mid.ratio < kMinContrast) {
+        const double least = textHeight(label) < kSmallText ? kMinSmallContrast : kMinContrast;
+        if (const Ink& mid = ink[ink.size() / 2]; mid.ratio < least) {
             char buf[96];
             std::snprintf(buf, sizeof buf, "%.1f:1 (#%02x%02x%02x on #%02x%02x%02x)", mid.ratio, mid.text.r, mid.text.g,
                           mid.text.b, mid.back.r, mid.back.g, mid.back.b);

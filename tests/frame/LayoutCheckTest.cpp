@@ -50,6 +50,23 @@ protected:
                                  std::to_string(img.width) + "\" h=\"" + std::to_string(img.height) + "\"/></sheet>");
         return eng::Sprite::fromFrame(name);
     }
+    // A dull red picture at `at`.
+    void plate(eng::Node& n, const std::string& name, eng::Size size, eng::Vec2 at, int z = 1) {
+        eng::Ptr<eng::Sprite> p = solid(name, {90, 40, 40}, size);
+        p->setPosition(at);
+        n.addChild(p, z);
+    }
+    // A name on a field (a node larger than the window) with a panel drawn over it.
+    void hudOverName(eng::Node& n) {
+        eng::Ptr<eng::Node> field = eng::Node::create();
+        field->setContentSize({1600, 960});
+        field->setPosition(-400, -240);
+        n.addChild(field, 1);
+        label(*field, "Walker", {800, 480});
+        eng::Ptr<eng::Sprite> panel = solid("panel.png", {30, 30, 50}, {120, 40});
+        panel->setPosition(400, 250);
+        n.addChild(panel, 2);
+    }
     static eng::Ptr<eng::Label> label(eng::Node& parent, const std::string& text, eng::Vec2 at, int z = 1) {
         eng::Ptr<eng::Label> l = eng::Label::create(text);
         l->setPosition(at);
@@ -69,6 +86,7 @@ TEST_F(LayoutCheckTest, EachFaultIsFoundAloneAndAReadableLabelPasses) {
         std::function<void(eng::Node&)> build;  // on a navy ground, under a white "Plain" label at (200, 400)
         const char* finds;                     // the start of the one problem; "" for none
         int labels;                            // shown labels
+        layout::View view = layout::View::Later;
     } cases[] = {
         {"a readable label", [](eng::Node&) {}, "", 1},
         {"past the right edge", [](eng::Node& n) { label(n, "Edge", {795, 240}); }, "off screen: \"Edge\"", 2},
@@ -97,6 +115,44 @@ TEST_F(LayoutCheckTest, EachFaultIsFoundAloneAndAReadableLabelPasses) {
              n.addChild(box, 2);
          },
          "placeholder: 1 frame", 1},
+        {"grey text, read at 20 px",
+         [](eng::Node& n) { label(n, "Grey", {400, 240})->setColor({125, 125, 125}); }, "", 2},
+        {"the same grey at 12 px",
+         [](eng::Node& n) {
+             eng::Ptr<eng::Label> l = label(n, "Grey", {400, 240});
+             l->setColor({125, 125, 125});
+             l->setScale(0.6f);
+         },
+         "contrast: \"Grey\" stands", 2},
+        {"a line taller than its plate",
+         [this](eng::Node& n) {
+             plate(n, "low.png", {120, 16}, {400, 240});
+             label(n, "Tall", {400, 240}, 2);
+         },
+         "off its plate: \"Tall\"", 2},
+        {"a line on its plate's upper edge",
+         [this](eng::Node& n) {
+             plate(n, "row.png", {200, 36}, {400, 240});
+             label(n, "High", {400, 246}, 2);
+         },
+         "off its plate: \"High\" at (376, 234 47x24) is off the middle", 2},
+        {"a line centred on its plate",
+         [this](eng::Node& n) {
+             plate(n, "row.png", {200, 36}, {400, 240});
+             label(n, "Middle", {400, 240}, 2);
+         },
+         "", 2},
+        {"a cup on the plate under a name",
+         [this](eng::Node& n) {
+             plate(n, "card.png", {200, 120}, {400, 240});
+             plate(n, "cup.png", {40, 40}, {430, 230}, 2);
+             label(n, "Name", {400, 230}, 3);
+         },
+         "off its plate: \"Name\" at (371, 218 58x24) lies on cup.png", 2},
+        {"a name on the field under a panel, in the opening view",
+         [this](eng::Node& n) { hudOverName(n); }, "under the HUD: \"Walker\"", 2, layout::View::Opening},
+        {"the same later: the field has scrolled it there",
+         [this](eng::Node& n) { hudOverName(n); }, "", 2},
         {"a label behind a popup's panel",
          [this](eng::Node& n) {
              label(n, "Behind", {400, 240});
@@ -116,7 +172,7 @@ TEST_F(LayoutCheckTest, EachFaultIsFoundAloneAndAReadableLabelPasses) {
         label(*holder, "Plain", {200, 400});
         c.build(*holder);
         renderer->redrawFrame(*scene);
-        const layout::Report r = layout::check(c.name, *scene, *renderer);
+        const layout::Report r = layout::check(c.name, *scene, *renderer, c.view);
         EXPECT_EQ(r.labels, c.labels);
         if (*c.finds) {
             ASSERT_EQ(r.problems.size(), 1u) << layout::table({r});

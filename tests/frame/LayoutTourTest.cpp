@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bases/city/MapClass.h"
 #include "bases/city/citymain.h"
 #include "economy/loren.h"
 #include "economy/openquest.h"
@@ -42,6 +43,14 @@
 namespace {
 
 constexpr uint32_t kClockStart = 1700000000;
+
+// The city's walkers, when the city is up: they walk under the controls in any view.
+std::vector<const eng::Node*> walkersOf(eng::Node* city) {
+    std::vector<const eng::Node*> walking;
+    if (auto* c = dynamic_cast<citymain*>(city); c && c->field())
+        for (int i = 0; i < c->field()->walkers.count(); ++i) walking.push_back(c->field()->walkers.atInt(i));
+    return walking;
+}
 
 bool clean(const std::vector<layout::Report>& reports) {
     for (const layout::Report& r : reports)
@@ -99,9 +108,10 @@ protected:
         window.reset();
         stage.shutdown();
     }
-    void checkHere(const std::string& name) {
+    void checkHere(const std::string& name, layout::View view = layout::View::Later) {
         eng::Stage& stage = eng::Stage::get();
-        reports.push_back(layout::check(name, *stage.runningScene(), *renderer));
+        eng::Node* city = stage.find([](eng::Node* n) { return dynamic_cast<citymain*>(n) != nullptr; });
+        reports.push_back(layout::check(name, *stage.runningScene(), *renderer, view, walkersOf(city)));
     }
 
     platformtest::TempDir dir;
@@ -139,7 +149,7 @@ TEST_P(RoadLayoutTest, EveryScreenOnTheRoadIsReadable) {
         if (!cmd) continue;
         const bool wait = cmd->kind == ScriptCommand::Kind::Frames || cmd->kind == ScriptCommand::Kind::Seconds;
         if (arrival && !wait) {
-            checkHere(*arrival);
+            checkHere(*arrival, layout::View::Opening);
             arrival.reset();
         }
         cmd->line = line;
@@ -147,7 +157,7 @@ TEST_P(RoadLayoutTest, EveryScreenOnTheRoadIsReadable) {
         if (cmd->kind == ScriptCommand::Kind::ExpectModel)
             arrival = prefix + "model " + std::to_string(DesktopApp::currentModel()) + " (line " + std::to_string(line) + ")";
     }
-    if (arrival) checkHere(*arrival);
+    if (arrival) checkHere(*arrival, layout::View::Opening);
     std::cout << layout::table(reports);
     EXPECT_TRUE(clean(reports)) << "see the table above";
 }
@@ -215,7 +225,7 @@ TEST_P(RoadLayoutTest, EveryFrameOnTheRoadHasTheWholeFramesPixels) {
 INSTANTIATE_TEST_SUITE_P(Roads, RoadLayoutTest,
                          ::testing::Values(Road{"city-walk.txt", 1, false}, Road{"city-walk.txt", 1, true},
                                            Road{"base-screens.txt", 3, false}, Road{"base-screens.txt", 3, true},
-                                           Road{"campaign-loop.txt", 2, false}, Road{"campaign-loop.txt", 2, true}),
+                                           Road{"campaign-loop.txt", 7, false}, Road{"campaign-loop.txt", 7, true}),
                          [](const ::testing::TestParamInfo<Road>& info) {
                              std::string name = info.param.file;
                              name = name.substr(0, name.find('.'));
@@ -243,10 +253,10 @@ protected:
         ScreenWindowTest<ScreenTest>::TearDown();
     }
     std::string language() const { return GetParam() == 2 ? "vi " : "en "; }
-    void checkHere(const std::string& name) {
+    void checkHere(const std::string& name, layout::View view = layout::View::Opening) {
         wait(1.0);
         renderer->drawFrame(*scene);
-        reports.push_back(layout::check(language() + name, *scene, *renderer));
+        reports.push_back(layout::check(language() + name, *scene, *renderer, view, walkersOf(control->childByTag(3))));
     }
     std::vector<layout::Report> reports;
 };
@@ -277,15 +287,19 @@ TEST_P(ScreenLayoutTest, EveryScreenThroughTheControllerIsReadable) {
         control->removeChildByTag(GameControl::kNoticeTag, true);
         wait(0.1);
     }
-    // The city's popups: the gold exchange and the world list, each over a fresh city.
-    for (auto [name, open] : {std::pair{"city, gold exchange", &citymain::menuSilverCallback},
+    // The city as a new character first sees it, then its popups: the gold
+    // exchange and the world list, each over a fresh city.
+    for (auto [name, open] : {std::pair{"city", static_cast<void (citymain::*)(eng::Node*)>(nullptr)},
+                              std::pair{"city, gold exchange", &citymain::menuSilverCallback},
                               std::pair{"city, world list", &citymain::menuAtkMapCallback}}) {
         control->addModel(models::kCity, 0);
         auto* city = dynamic_cast<citymain*>(control->childByTag(models::kCity));
         ASSERT_TRUE(city);
         wait(1.0);
         control->removeChildByTag(100, true);  // a first visit's message box
-        (city->*open)(nullptr);
+        if (eng::Node* start = control->childByTag(0)) start->setVisible(false);  // the start-up screen under the city
+        city->removeChildByTag(citymain::kNameTag, true);  // and the name popup of a nameless character
+        if (open) (city->*open)(nullptr);
         checkHere(name);
         control->removeChildByTag(models::kCity, true);
         wait(0.1);

@@ -43,8 +43,8 @@ const std::string kToCity = [] {
     text << in.rdbuf();
     return text.str();
 }();
-// Up the pad to the summoning character, its bubble, a gold summon.
-const std::string kSummon = R"(drag 110 110 60 141 160
+// Left and a little down on the pad to the summoning character, its bubble, a gold summon.
+const std::string kSummon = R"(drag 110 110 64 90 70
 frames 10
 tap-frame mvtalk.png
 frames 10
@@ -96,7 +96,7 @@ tap 230 50
 )";
 const std::string kPin = "123456789012", kSerial = "SERIAL99887766";
 // The road from the city through the hunting map to a won fight's result.
-const std::string kBattle = R"(drag 110 110 110 50 130
+const std::string kBattle = R"(drag 110 110 110 50 180
 frames 10
 tap-frame mvtalk.png
 frames 10

@@ -24,7 +24,8 @@ constexpr int kLabelZ = 17;
 constexpr int kArtZ = 10;
 constexpr int kAuraZ = 2;
 constexpr int kSelectZ = 500;
-constexpr float kNameScale = 0.85f;  // 12 px text on an actor drawn at 0.7
+constexpr float kNameScale = 1;  // 14 px text on an actor drawn at 0.7: coloured names read at that size
+constexpr float kPlatePadding = 8;  // plate beside a name, both sides together
 constexpr float kTitleScale = 0.7f;
 constexpr float kActorScale = 0.7f;
 constexpr int kUnnamedText = 1;
@@ -34,6 +35,12 @@ constexpr eng::Rgb kRanked{0, 144, 255};
 constexpr int kLowestLevelWhenUnranked = 999999;
 
 float r01() { return eng::random().next01(); }
+
+// A name plate as wide as the name over it (never narrower than its frame).
+void fitPlate(eng::Node& plate, const eng::Label& name) {
+    const float w = plate.contentSize().w;
+    if (w > 0) plate.setScaleX(std::max(1.f, (kNameScale * name.contentSize().w + kPlatePadding) / w));
+}
 
 // Text id of a service kind's title; 0 (an empty title) for other kinds.
 int titleText(int kind) {
@@ -230,6 +237,7 @@ MonterObject* MapClass::addHero(DataObject* data, eng::Vec2 pos) {
     label->setScale(kNameScale);
     label->setPosition(40, 154);
     hero->addChild(label, kLabelZ, kNameLabelTag);
+    fitPlate(*plate, *label);
 
     int rank = 0;
     if (playerRef)
@@ -283,6 +291,7 @@ MonterObject* MapClass::addHeroEp(int cls, eng::Vec2 pos) {
     label->setScale(kNameScale);
     label->setPosition(40, 139);
     walker->addChild(label, kLabelZ, kNameLabelTag);
+    fitPlate(*plate, *label);
 
     const eng::RefList<DataObject>& looks = playerRef->characters;
     int rank = 0;

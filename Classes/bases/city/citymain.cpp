@@ -39,7 +39,7 @@ constexpr int kWorldsZ = 1000;
 constexpr eng::Rgb kWorldNameColour{228, 178, 0};
 constexpr eng::Rgb kLevelColour{255, 190, 255};
 constexpr float kBannerY = 365;
-constexpr float kBannerHold = 1.5f;  // seconds at full strength
+constexpr float kBannerHold = 3;  // seconds at full strength
 constexpr int kShortName = 3;  // bytes; a name this short asks for a new one
 constexpr int kVelocityIterations = 10;
 constexpr int kPositionIterations = 10;
@@ -207,7 +207,8 @@ void citymain::buildHud() {
         addChild(plate, 50);
         eng::Ptr<eng::Label> label = eng::Label::create(std::to_string(c.value));
         label->setScale(0.72f);
-        label->setPosition(c.x + 55, 455);
+        // On the middle of its plate: our font's line box is centred on its glyphs.
+        label->setPosition(c.x + 55, 450);
         addChild(label, 110, c.tag);
         if (c.tag == kMoneyTag) eng::logf("city 4d");
     }

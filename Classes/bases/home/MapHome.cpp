@@ -33,7 +33,7 @@ MonterObject* MapHome::addHeroEp(HeroObject* hero, int index) {
     dragon->buffType = index;
     dragon->addChild(getSprite(0, "npctalk.png", 40, 170), 15);
     eng::Ptr<eng::Label> status = eng::Label::create("");
-    status->setScale(1.2f);  // 12 px text on a dragon drawn at 0.5
+    status->setScale(1.4f);  // 14 px text on a dragon drawn at 0.5: it stands on the grass
     status->setPosition(40, 180);
     dragon->addChild(status, 17, kStatusLabelTag);
 

@@ -187,7 +187,7 @@ void homedragon::addAppItemUse() {
         row->setPro(formatted("mvitem%d.png", entry->star), 0, 0);
         row->addChild(getSprite(0, formatted("itemicon%d.png", entry->id), 37.5f, 37.5f), -5);
         eng::Ptr<eng::Label> count = eng::Label::create(formatted("%d", item->count));
-        count->setScale(0.8f);
+        count->setScale(1);  // 14 px on a slot drawn at 0.7
         count->setPosition(70 - count->contentSize().w / 2, 20);
         row->addChild(count, 10, kFoodCountTag);
         list->items.push(row.get());

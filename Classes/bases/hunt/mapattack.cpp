@@ -75,7 +75,7 @@ void mapattack::setPlayer(PlayerClass* p) {
     addChild(getSprite(0, "npctitle.png", 680, 175), 15);
     eng::Ptr<eng::Label> progress = eng::Label::create("");
     progress->setScale(0.8f);
-    progress->setPosition(680, 180);
+    progress->setPosition(680, 175);  // on the middle of its plate
     progress->setColor({255, 190, 255});
     addChild(progress, 1000, kProgressTag);
     eng::logf("-----------------------1----------------------");

@@ -30,6 +30,7 @@ namespace {
 
 constexpr const char* kStepKey = "updateSecond";
 constexpr eng::Rgb kAutoOff{255, 220, 120};  // readable on the green button
+constexpr float kAutoScale = 0.85f;  // 14 px on the button drawn at 0.85
 
 // Text ids.
 constexpr int kTextBanner = 10;
@@ -265,7 +266,7 @@ void BattleScene::buildLabels() {
     player->battleGold = 0;
     eng::Ptr<eng::Label> count = eng::Label::create("+0", kFont);
     count->setScale(0.72f);
-    count->setPosition(80, 345);
+    count->setPosition(80, 340);  // on the middle of its plate
     addChild(count, 110, kGoldTag);
 }
 
@@ -282,7 +283,7 @@ void BattleScene::addAutoButton(eng::Menu& menu) {
     item->setPosition(760, 280);
     eng::Ptr<eng::Label> label = eng::Label::create("Auto Off", kFont, 50);
     label->setColor(kAutoOff);
-    label->setScale(0.7f);
+    label->setScale(kAutoScale);
     label->setPosition(37.5f, 40);
     autoLabel_ = label.get();
     item->addChild(label, 10, kAutoLabelTag);

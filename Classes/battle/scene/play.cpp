@@ -23,6 +23,7 @@ constexpr const char* kFont = "font_inapp_button.fnt";
 constexpr const char* kClick = "sound/click.ogg";
 constexpr const char* kEndSound = "sound/end.ogg";
 constexpr int kTextContinue = 37, kTextMore = 38, kTextClose = 39;
+constexpr float kPauseGap = 100;  // between the pause menu's buttons, centre to centre
 constexpr int kQuitSteps = 2;
 }  // namespace
 
@@ -194,9 +195,13 @@ void play::menuPauseCallback(eng::Node*) {
     addChild(mask, 2000, kPauseMaskTag);
     eng::Ptr<eng::Menu> menu = eng::Menu::create();
     menu->setPosition(400, 240);
-    menu->addChild(pauseButton(kTextContinue, [this](eng::Node* s) { menuContCallback(s); }, 100));
-    menu->addChild(pauseButton(kTextMore, [this](eng::Node* s) { menuMoreCallback(s); }, 0));
-    menu->addChild(pauseButton(kTextClose, [this](eng::Node* s) { menuCloseCallback(s); }, -100));
+    // A host without a rating page gets no More that does nothing: Continue
+    // and Close then stand together in the middle.
+    const bool rating = InterfaceJNI::canRate();
+    const float gap = rating ? kPauseGap : kPauseGap / 2;
+    menu->addChild(pauseButton(kTextContinue, [this](eng::Node* s) { menuContCallback(s); }, gap));
+    if (rating) menu->addChild(pauseButton(kTextMore, [this](eng::Node* s) { menuMoreCallback(s); }, 0));
+    menu->addChild(pauseButton(kTextClose, [this](eng::Node* s) { menuCloseCallback(s); }, -gap));
     addChild(menu, 2000, kPauseMenuTag);
     delegate->openSound(kClick);
     if (player->adsOn) {

@@ -131,7 +131,7 @@ void OpenWorld::openList(int worldId) {
 
             const std::string word = delegate ? delegate->getText(kLevelWordText) : std::string();
             b->label = eng::Label::create(word + " " + std::to_string(w->lvr) + "-" + std::to_string(w->lvr + 5));
-            b->label->setScale(0.7f);
+            b->label->setScale(0.875f);  // 14 px on a button drawn at 0.8: white on the land reads at that size
             b->label->setPosition(40, -10);
             b->addChild(b->label.get(), 10);
 

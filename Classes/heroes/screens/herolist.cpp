@@ -27,6 +27,7 @@
 #include "heroes/popups/ItemView.h"
 
 namespace {
+constexpr float kPlusScale = 1;  // an item's level: 14 px on a slot drawn at 0.7, pink on gold reads at that size
 
 constexpr const char* kClick = "sound/click.ogg";
 constexpr int kTextTitle = 13, kTextPower = 6, kTextDismiss = 76, kTextBag = 34, kTextTab1 = 31;
@@ -203,7 +204,7 @@ void herolist::buildSlots() {
         s->icon->setPosition(37.5f, 37.5f);
         s->addChild(s->icon, -5);
         s->label = eng::Label::create("");
-        s->label->setScale(0.8f);
+        s->label->setScale(kPlusScale);
         s->label->setColor(kMagenta);
         s->label->setPosition(70 - s->label->contentSize().w / 2, 60);
         s->addChild(s->label, 10, 1);

@@ -615,7 +615,8 @@ TEST_F(CityScreenTest, SoundButtonTurnsSoundOffAndOnAndStoresIt) {
 
 namespace {
 // The world's name comes in a banner on entering the city: never over the
-// player's character or its name, and gone within two and a half seconds.
+// player's character or its name; it stands three seconds between its fades
+// and is gone after them.
 TEST_F(CityScreenTest, TheHomeTownBannerLeavesTheCharacterInSight) {
     startCity();
     closeNamePopup();
@@ -634,7 +635,9 @@ TEST_F(CityScreenTest, TheHomeTownBannerLeavesTheCharacterInSight) {
         return false;
     });
     EXPECT_FALSE(banner->worldBoundingBox().intersects(character));
-    wait(2.5);
+    wait(2.0);  // 3.1 s after the build: past the fade in, within the three seconds
+    EXPECT_EQ(banner->opacity(), 255);
+    wait(1.2);  // 4.3 s: faded out and removed
     EXPECT_EQ(city()->find([](eng::Node* n) {
         auto* s = dynamic_cast<eng::Sprite*>(n);
         return s && s->frameName() == "mvgoworld.png";

@@ -9,6 +9,7 @@
 #include "battle/controls/ControlSkillClass.h"
 #include "battle/field/MapClassPlay.h"
 #include "battle/result/over.h"
+#include "engine/Label.h"
 #include "engine/Armature.h"
 #include "frame/records/FireObject.h"
 #include "frame/records/GameClass.h"
@@ -380,6 +381,27 @@ TEST_F(FlowTest, PauseHoldsTheFightUntilContinue) {
     EXPECT_EQ(hostCalls().back(), "removeAds");
     wait(1.05);
     EXPECT_EQ(b->battleState->pp, pp - 49);
+}
+
+// A host without a rating page (the desktop) gets a pause menu of Continue
+// and Close only: no More that would save and then do nothing.
+TEST_F(FlowTest, PauseWithoutARatingPageOffersNoMore) {
+    dynamic_cast<eng::RecordingHostBridge&>(eng::host()).ratingPage = false;
+    play* b = runningBattle();
+    ASSERT_TRUE(b);
+    tap(pauseButton(b));
+    eng::Menu* pause = menuOf(b, play::kPauseMenuTag);
+    ASSERT_TRUE(pause);
+    std::vector<std::string> shown;
+    for (const auto& n : pause->children())
+        if (auto* l = n->find([](eng::Node* c) { return dynamic_cast<eng::Label*>(c) != nullptr; }))
+            shown.push_back(static_cast<eng::Label*>(l)->text());
+    EXPECT_EQ(shown, (std::vector<std::string>{control->getText(37), control->getText(39)}));
+    EXPECT_EQ(item(pause, 0)->position().y, -item(pause, 1)->position().y) << "the two stand about the middle";
+    saves.clear();
+    tap(item(pause, 1));  // close: the way out, with its saves
+    EXPECT_NE(control->childByTag(GameControl::kCurtainTag), nullptr);
+    for (const std::string& call : hostCalls()) EXPECT_NE(call, "postRa");
 }
 
 TEST_F(FlowTest, PauseDuringTheOpeningFadeHoldsEverythingAndTheFightStartsOnContinue) {
