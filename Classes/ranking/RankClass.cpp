@@ -408,6 +408,9 @@ RankObject* RankClass::getMyRank() {
         e.get()->*kCellFields[members] = hero->status;
         ++members;
     }
+    // A hero's guard post runs past the line-up's nine cells: the row keeps
+    // its own ranges, as every row read from the file does.
+    valueranges::clamp(*e);
     player_->rankEntries.push(e.get());
     return e.get();
 }

@@ -259,6 +259,23 @@ TEST_F(RankClassTest, ThePlayersOwnEntryIsListedUnlessItSortsLast) {
     EXPECT_EQ(own->ho3, 0);
 }
 
+// Guard posts run to 15, the line-up's cells to 9: the player's own row
+// keeps its cells in their range, as every row read from the file does.
+TEST_F(RankClassTest, ThePlayersOwnRowKeepsItsCellsInTheirRange) {
+    PlayerClass& p = player();
+    p.currentData->lv = 99;  // listed first
+    struct Case { int status, host; } cases[] = {{9, 9}, {10, 9}, {15, 9}, {1, 1}};
+    for (const Case& c : cases) {
+        p.ownedHeroes.front()->status = c.status;
+        loadData();
+        RankObject* own = nullptr;
+        for (RankObject* e : p.rankEntries) own = e->id == -1 ? e : own;
+        ASSERT_NE(own, nullptr) << c.status;
+        EXPECT_EQ(own->host1, c.host) << c.status;
+        EXPECT_EQ(valueranges::clamp(*own), 0) << c.status;
+    }
+}
+
 TEST_F(RankClassTest, AnUnreadableRankingFileIsKeptAndGivesNoOpponents) {
     const std::string broken = "<at><a id='1' lv='4";
     writeSave(kRank, broken);

@@ -32,6 +32,10 @@ struct Field {
         : key(k), number(f), low(lo), high(hi), meaning(m), use(u) {}
     constexpr Field(const char* k, std::uint32_t R::*f, const char* m, Use u = Use::Kept)
         : key(k), stamp(f), low(0), high(UINT32_MAX), meaning(m), use(u) {}
+    // A time stamp that is never further ahead than `at` says.
+    constexpr Field(const char* k, std::uint32_t R::*f, long long (*at)(std::uint32_t now), const char* m,
+                    Use u = Use::Kept)
+        : key(k), stamp(f), low(0), high(UINT32_MAX), meaning(m), use(u), highAt(at) {}
     constexpr Field(const char* k, bool R::*f, const char* m, Use u = Use::Kept)
         : key(k), flag(f), low(0), high(1), meaning(m), use(u) {}
 
@@ -45,9 +49,17 @@ struct Field {
     const char* meaning;
     Use use;
     // When set, the highest valid value at the moment the file is read (a time
-    // stamp no further ahead than its longest wait): it replaces `high`.
+    // stamp no further ahead than its longest wait): it replaces `high`, and a
+    // stamp past it is brought back to that moment, since the wait it holds
+    // cannot be told from a damaged one.
     long long (*highAt)(std::uint32_t now) = nullptr;
 };
+
+// `highAt` of a stamp whose longest wait is `seconds`.
+template <long long seconds>
+long long waitsAtMost(std::uint32_t now) {
+    return static_cast<long long>(now) + seconds;
+}
 
 template <class R>
 using Table = std::span<const Field<R>>;
@@ -87,16 +99,17 @@ void append(pugi::xml_node row, const R& r, Table<R> table) {
     }
 }
 
-// Brings every number and stamp to the nearer end of its range; answers how
-// many it changed.
+// Brings every number and stamp to the nearer end of its range (a stamp too
+// far ahead to the clock's now); answers how many it changed.
 template <class R>
 int clamp(R& r, Table<R> table) {
     int changed = 0;
     for (const Field<R>& f : table) {
         if (f.flag) continue;
-        const long long high = f.highAt ? f.highAt(eng::clock().unixSeconds()) : f.high;
+        const std::uint32_t now = f.highAt ? eng::clock().unixSeconds() : 0;
+        const long long high = f.highAt ? f.highAt(now) : f.high;
         const long long v = f.number ? static_cast<long long>(r.*(f.number)) : static_cast<long long>(r.*(f.stamp));
-        const long long to = v < f.low ? f.low : v > high ? high : v;
+        const long long to = v < f.low ? f.low : v > high ? (f.highAt ? now : high) : v;
         if (to == v) continue;
         if (f.number) r.*(f.number) = static_cast<int>(to);
         else r.*(f.stamp) = static_cast<std::uint32_t>(to);

@@ -22,6 +22,20 @@ constexpr int kSkillKinds = 2;   // 1 a shot skill, 2 a timed buff
 constexpr int kGridCells = 9;
 constexpr int kStarWorld = 3;  // a world's kind: 1 sun, 2 moon, any other a star (0 and 3 here)
 
+// The longest waits the game sets, in seconds: a stamp further ahead than
+// its wait from the moment the file is read comes from a damaged file.
+constexpr long long kGoldSummonWait = 1200;
+constexpr long long kXuSummonWait = 120;
+constexpr long long kRankingWait = 3600;
+// Feeding: 500 + up to 500 s. Double experience adds 1800 s a potion to
+// what is left, so the main hero's timerice may hold many; a week of them.
+constexpr long long kFedWait = 1000;
+constexpr long long kDoubleExperienceWait = 7 * 86400;
+constexpr long long kGiftEggWait = 600;
+// Day and night: 3000 + up to 3000 s, summed in single precision (steps of
+// 128 s at present-day clocks).
+constexpr long long kDayNightWait = 6000 + 128;
+
 constexpr Use kReadOnly = Use::ReadOnly;
 
 using D = DataObject;
@@ -79,10 +93,10 @@ constexpr Field<D> kSlotFields[] = {
     {"vip4", &D::vip4, 0, kLarge, "kept with the character"},
     {"countnapvl", &D::countnapvl, 0, kTopUps, "xu from top-ups over 2999 xu: no advertisements above 0"},
     {"isgiftnap", &D::isgiftnap, "a first top-up gift waits for room in the bag"},
-    {"timesummond1", &D::timesummond1, "until when the gold summon waits"},
-    {"timesummond2", &D::timesummond2, "until when the xu summon waits"},
-    {"timephoban", &D::timephoban, "kept with the character"},
-    {"timerank", &D::timerank, "set to an hour ahead when the ranking is first made"},
+    {"timesummond1", &D::timesummond1, waitsAtMost<kGoldSummonWait>, "until when the gold summon waits"},
+    {"timesummond2", &D::timesummond2, waitsAtMost<kXuSummonWait>, "until when the xu summon waits"},
+    {"timephoban", &D::timephoban, waitsAtMost<0>, "kept with the character; nothing sets it ahead"},
+    {"timerank", &D::timerank, waitsAtMost<kRankingWait>, "set to an hour ahead when the ranking is first made"},
 };
 
 // The hero file, written whole: an owned hero a row.
@@ -112,8 +126,10 @@ constexpr Field<H> kHeroFields[] = {
     {"skc2", &H::skc2, 0, kSkillLevel, "level of the second skill"},
     {"skc3", &H::skc3, 0, kSkillLevel, "level of the third skill"},
     {"skc4", &H::skc4, 0, kSkillLevel, "level of the fourth skill"},
-    {"timerice", &H::timerice, "until when a dragon is fed; the main hero: double experience's end"},
-    {"timewater", &H::timewater, "until when a dragon has water; the main hero: double experience on"},
+    {"timerice", &H::timerice, waitsAtMost<kDoubleExperienceWait>,
+     "until when a dragon is fed; the main hero: double experience's end"},
+    {"timewater", &H::timewater, waitsAtMost<kFedWait>,
+     "until when a dragon has water; the main hero: double experience on"},
 };
 
 // The item file, written whole: an owned item a row.
@@ -142,7 +158,7 @@ constexpr Field<L> kLevelFields[] = {
     {"mid", &L::mid, 1, kAttackPoints, "the attack point reached: those up to it are open"},
     {"midg", &L::midg, 0, kAttackPoints, "kept with mid"},
     {"lvr", &L::lvr, 0, kLevel, "level needed to enter", kReadOnly},
-    {"timegift", &L::timegift, "when the next gift egg comes"},
+    {"timegift", &L::timegift, waitsAtMost<kGiftEggWait>, "when the next gift egg comes"},
     {"xgift", &L::xgift, 0, kPlace, "x of the waiting gift egg, 0 when none"},
     {"ygift", &L::ygift, 0, kPlace, "y of the waiting gift egg"},
     {"it1", &L::it1, 0, kLarge, "catalogue id of the first reward item", kReadOnly},
@@ -171,7 +187,7 @@ constexpr Field<W> kWorldFields[] = {
     {"id", &W::id, 0, kLarge, "the world's index; 0 is home", kReadOnly},
     {"type", &W::type, 0, kStarWorld, "1 sun, 2 moon (they swap at timetype), other a star"},
     {"lvr", &W::lvr, 0, kLevel, "level needed to enter", kReadOnly},
-    {"timetype", &W::timetype, "when the world next turns from day to night or back"},
+    {"timetype", &W::timetype, waitsAtMost<kDayNightWait>, "when the world next turns from day to night or back"},
     {"__x", &W::__x, 0, kPlace, "x of the world's button", kReadOnly},
     {"__y", &W::__y, 0, kPlace, "y of the world's button", kReadOnly},
 };

@@ -1,4 +1,5 @@
 #include <array>
+#include <functional>
 #include <climits>
 #include <map>
 #include <sstream>
@@ -107,7 +108,7 @@ TEST_F(GameStartTest, ASecondStartReadsBackWhatWasSaved) {
     main->lv = 5;
     main->exp = 33;
     main->status = 4;
-    main->timerice = 3000000000u;
+    main->timerice = now + 3600;  // double experience for an hour
     ItemObject* worn = p.ownedItems.atInt(1);
     worn->addition = 2;
     worn->hoid = main->hoid;
@@ -265,6 +266,60 @@ TEST_F(GameStartTest, ASaveLeftUnfinishedRefusesItsCharacterAndKeepsItsFiles) {
     for (const std::string& name : savedFiles()) after[name] = std::filesystem::is_directory(path(name)) ? "" : readSave(name);
     EXPECT_EQ(after, before);
     EXPECT_EQ(startSlot(2), GameStart::Result::Started);
+}
+
+// A time stamp further ahead of the load time than the longest wait the game
+// sets there comes from a damaged file: it is brought back to the load time,
+// with one line for its file, so that no timer stays locked for years. One
+// just within its wait, and one in the past, are kept.
+TEST_F(GameStartTest, TimeStampsTooFarAheadAreBroughtBackToTheLoadTime) {
+    ASSERT_EQ(startSlot(1), GameStart::Result::Started);
+    control->saveData(player().characters);
+    std::map<std::string, std::string> played;
+    for (const std::string& f : savedFiles()) played[f] = readSave(f);
+    struct Case {
+        std::string file;
+        const char* root;
+        const char* key;
+        uint32_t wait;
+        std::function<uint32_t(PlayerClass&)> read;
+    } cases[] = {
+        {SaveFiles::kSlotFile, "at", "timesummond1", 1200, [](PlayerClass& p) { return p.currentData->timesummond1; }},
+        {SaveFiles::kSlotFile, "at", "timesummond2", 120, [](PlayerClass& p) { return p.currentData->timesummond2; }},
+        {SaveFiles::kSlotFile, "at", "timephoban", 0, [](PlayerClass& p) { return p.currentData->timephoban; }},
+        {SaveFiles::kSlotFile, "at", "timerank", 3600, [](PlayerClass& p) { return p.currentData->timerank; }},
+        {SaveFiles::heroFile(1), "at", "timerice", 7 * 86400,
+         [](PlayerClass& p) { return p.ownedHeroes.front()->timerice; }},
+        {SaveFiles::heroFile(1), "at", "timewater", 1000,
+         [](PlayerClass& p) { return p.ownedHeroes.front()->timewater; }},
+        {SaveFiles::levelFile(1), "atlv", "timegift", 600, [](PlayerClass& p) { return p.levels.front()->timegift; }},
+        {SaveFiles::worldFile(1), "at", "timetype", 6128, [](PlayerClass& p) { return p.worlds.front()->timetype; }},
+    };
+    const uint32_t first = now;
+    const uint32_t load = now + 7200;  // the next launch, two hours later
+    for (const Case& c : cases) {
+        struct Value { uint32_t written, read; } values[] = {
+            {load + c.wait, load + c.wait}, {load + c.wait + 1, load}, {UINT32_MAX, load}, {first - 5, first - 5}};
+        for (const Value& v : values) {
+            SCOPED_TRACE(std::string(c.key) + " = " + std::to_string(v.written));
+            player().gameLoaded = false;  // no save at the exit over the damaged file
+            for (const auto& [name, bytes] : played) writeSave(name, bytes);
+            pugi::xml_document doc = parse(c.file);
+            pugi::xml_node row = doc.child(c.root).child("a");  // slot 1, the main hero, the first level, home
+            ASSERT_TRUE(row.attribute(c.key)) << "the file has the attribute";
+            row.attribute(c.key).set_value(v.written);
+            ASSERT_TRUE(doc.save_file(path(c.file).c_str()));
+            now = load;
+            boot();
+            ASSERT_EQ(startSlot(1), GameStart::Result::Started);
+            EXPECT_EQ(c.read(player()), v.read);
+            int lines = 0;
+            for (const std::string& line : eng::logger().lines())
+                lines += line.find(c.file + ": 1 values out of range") != std::string::npos;
+            EXPECT_EQ(lines, v.read == v.written ? 0 : 1);
+            now = first;
+        }
+    }
 }
 
 // Too short a catalogue refuses a new character and writes nothing; a

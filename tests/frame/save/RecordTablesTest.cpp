@@ -89,7 +89,8 @@ TEST_F(RecordTablesTest, EveryFieldIsWrittenAndReadByItsOwnKey) {
 }
 
 // A range may end where the load time says (a stamp no further ahead than
-// its longest wait): the clamp asks the clock only then.
+// its longest wait): the clamp asks the clock only then, and a stamp past it
+// is brought back to the load time.
 TEST_F(RecordTablesTest, ARangeCanEndAtTheLoadTime) {
     constexpr std::uint32_t kNow = 1'800'000'000u;
     eng::Stage::get().setClock(std::make_unique<eng::FakeClock>(kNow));
@@ -100,8 +101,7 @@ TEST_F(RecordTablesTest, ARangeCanEndAtTheLoadTime) {
         std::uint32_t read;
         std::uint32_t kept;
     };
-    for (const Case c : {Case{kNow + 60, kNow + 60}, Case{kNow + 61, kNow + 60}, Case{UINT32_MAX, kNow + 60},
-                         Case{5, 5}}) {
+    for (const Case c : {Case{kNow + 60, kNow + 60}, Case{kNow + 61, kNow}, Case{UINT32_MAX, kNow}, Case{5, 5}}) {
         eng::Ptr<LevelObject> l = LevelObject::create();
         l->timegift = c.read;
         EXPECT_EQ(records::clamp<LevelObject>(*l, table), c.read == c.kept ? 0 : 1) << c.read;

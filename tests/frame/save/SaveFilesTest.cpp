@@ -81,7 +81,7 @@ TEST_F(SaveFilesTest, SaveDataUpdatesOnlyTheFirstMatchingRowAndItsPresentAttribu
     d->gold = 999;
     d->money = 77;  // the row has no "money": it must not appear
     d->setName("Hà Nội");
-    d->timesummond1 = 4000000000u;
+    d->timesummond1 = now + 1200;  // the gold summon's whole wait
     d->timesummond2 = 12;
     d->isgiftnap = true;
     player().ownedHeroes.push(hero(11, 7, 55));
@@ -96,7 +96,7 @@ TEST_F(SaveFilesTest, SaveDataUpdatesOnlyTheFirstMatchingRowAndItsPresentAttribu
     EXPECT_EQ(r.attribute("exp").as_int(), 55);
     EXPECT_STREQ(r.attribute("name").as_string(), "Hà Nội");
     EXPECT_STREQ(r.attribute("note").as_string(), "kept");
-    EXPECT_EQ(r.attribute("timesummond1").as_uint(), 4000000000u);
+    EXPECT_EQ(r.attribute("timesummond1").as_uint(), now + 1200);
     EXPECT_EQ(r.attribute("timesummond2").as_uint(), 12u);
     EXPECT_STREQ(r.attribute("isgiftnap").as_string(), "true");
     EXPECT_FALSE(r.attribute("money"));
@@ -106,7 +106,7 @@ TEST_F(SaveFilesTest, SaveDataUpdatesOnlyTheFirstMatchingRowAndItsPresentAttribu
 
     // Both cool-downs come back from their own attributes.
     SaveFiles::readSlots(player());
-    EXPECT_EQ(player().characters.atInt(1)->timesummond1, 4000000000u);
+    EXPECT_EQ(player().characters.atInt(1)->timesummond1, now + 1200);
     EXPECT_EQ(player().characters.atInt(1)->timesummond2, 12u);
 
     // Without heroes the character keeps its level and experience.

@@ -328,6 +328,7 @@ TEST_F(SummonSaveTest, DataAndHeroesAreBothOnDiskAfterASummon) {
     s->moneyButton()->activate();
     const int hoid = player().ownedHeroes.atInt(5)->hoid;
 
+    now = t;  // started again at once
     boot();
     ASSERT_EQ(startSlot(1), GameStart::Result::Started);
     EXPECT_EQ(data().money, 5000);
