@@ -23,10 +23,49 @@ namespace eng {
 // ---- renderer --------------------------------------------------------------------
 SdlRenderer::SdlRenderer(SdlWindow& window) : r_(window.sdlRenderer()) {
     scaleOnce_ = window.softwareRenderer();
+    // Whether a kept picture gives the painted pixels is read back from it
+    // when it is made; a GPU, which should not be read from within a frame,
+    // paints such content every frame instead.
+    keeps_ = window.softwareRenderer();
     addDrawer(tileMapDrawer());
+    SDL_AddEventWatch(&SdlRenderer::onEvent, this);
+}
+
+int SdlRenderer::onEvent(void* self, SDL_Event* e) {
+    auto& r = *static_cast<SdlRenderer*>(self);
+    if (e->type == SDL_RENDER_DEVICE_RESET) r.lost_ = kDeviceLost;
+    else if (e->type == SDL_RENDER_TARGETS_RESET) r.lost_.fetch_or(kTargetsLost);
+    return 1;
+}
+
+void SdlRenderer::forget(bool device) {
+    lastValid_ = false;
+    shownSignature_ = 0;
+    const size_t budget = scaledBudget_;
+    setScaledBudget(0);
+    scaledBudget_ = budget;
+    dropKept();
+    lastComposed_ = lastShifted_ = lastPainted_ = frameNumber_ - kIdleFrames - 1;
+    dropIdle();
+    if (!device) return;
+    auto drop = [](auto& pages) {
+        for (auto& entry : pages)
+            if (entry.second.tex) SDL_DestroyTexture(entry.second.tex);
+        pages.clear();
+    };
+    drop(pages_);
+    drop(glyphs_);
+    lastPage_ = nullptr;
+    for (auto& [k, m] : masks_)
+        if (m) SDL_DestroyTexture(m);
+    masks_.clear();
+    boxMasks_.clear();
+    if (frame_) SDL_DestroyTexture(frame_);
+    frame_ = nullptr;
 }
 
 SdlRenderer::~SdlRenderer() {
+    SDL_DelEventWatch(&SdlRenderer::onEvent, this);
     for (auto& [k, p] : pages_)
         if (p.tex) SDL_DestroyTexture(p.tex);
     for (auto& [k, p] : glyphs_)
@@ -104,7 +143,7 @@ void SdlRenderer::drawFrame(Scene& scene) {
     // A frame that would look like the last one is not drawn again; the window
     // keeps showing it. Every so often it is redrawn anyway (an uncovered window).
     const uint64_t sig = signature(scene);
-    if (sig == shownSignature_ && framesSkipped_ < kRedrawEvery) {
+    if (sig == shownSignature_ && lost_ == kNothingLost && framesSkipped_ < kRedrawEvery) {
         ++framesSkipped_;
         return;
     }
@@ -162,6 +201,7 @@ bool SdlRenderer::frameIsInWindowFormat() const {
 }
 
 void SdlRenderer::drawScene(Scene* scene) {
+    if (const int lost = lost_.exchange(kNothingLost)) forget(lost == kDeviceLost);
     int ow = 0, oh = 0;
     SDL_GetRendererOutputSize(r_, &ow, &oh);
     Size win = Stage::get().windowSize();

@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <list>
@@ -18,6 +19,7 @@ struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Rect;
 struct SDL_FRect;
+union SDL_Event;
 
 namespace eng {
 
@@ -151,7 +153,7 @@ public:
     long splitCopies() const { return splitCopies_; }
     void setSplitsCopies(bool on) { splitsCopies_ = on; }
     // Kept pictures copied instead of painted since the renderer was made;
-    // keeping can be switched off (then `drawKept` always paints).
+    // keeping can be switched off (then `drawKept` always paints); it is off where a GPU draws.
     long keptCopies() const { return keptCopies_; }
     void setKeepsPictures(bool on);
     // In the software renderer the frame is drawn in the window's own pixel
@@ -401,6 +403,13 @@ private:
     std::vector<Moving> moving_;
     long keptCopies_ = 0;
     void dropKept();
+    // SDL's render-target and device reset events lose what targets (or all
+    // textures) held: the next frame drops the kept frame and pictures (and,
+    // after a device reset, the pages) and is drawn whole.
+    static int onEvent(void* self, SDL_Event* e);
+    enum Lost { kNothingLost = 0, kTargetsLost = 1, kDeviceLost = 2 };
+    std::atomic<int> lost_{kNothingLost};
+    void forget(bool device);
 };
 
 }  // namespace eng

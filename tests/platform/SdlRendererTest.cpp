@@ -1,3 +1,4 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -725,3 +726,42 @@ TEST_F(SdlRendererTest, ScaledPicturesStayWithinTheirBudget) {
     EXPECT_EQ(renderer->scaledBytes(), 0u);
 }
 
+
+// After SDL's render-target or device reset the targets (or all textures)
+// hold nothing: the next frame is drawn whole, though nothing in the scene
+// changed, its kept picture painted anew, and after a device reset the page
+// loaded again; the picture is the one of before.
+TEST_F(SdlRendererTest, AResetEventDropsTheKeptFrameAndPictures) {
+    auto red = solid("red.png", {220, 30, 30}, {20, 20});
+    red->setPosition(150, 60);
+    scene->addChild(red);
+    auto layer = Node::create();
+    layer->setTag(77);
+    scene->addChild(layer, -1);
+    renderer->addDrawer([](Node& n, Canvas& c) {
+        if (n.tag() != 77) return false;
+        c.drawKept(1, [&] { c.fillRect({0, 0, 100, kH}, n.worldTransform(), {0, 90, 200}, 255); });
+        return true;
+    });
+    for (int i = 0; i < 5; ++i) renderer->redrawFrame(*scene);
+    const Image before = renderer->shownPixels();
+    EXPECT_TRUE(near(before.at(150, kH - 60), {220, 30, 30}));
+    EXPECT_TRUE(near(before.at(50, kH - 60), {0, 90, 200}));
+    for (Uint32 type : {SDL_RENDER_TARGETS_RESET, SDL_RENDER_DEVICE_RESET}) {
+        SCOPED_TRACE(type == SDL_RENDER_TARGETS_RESET ? "targets reset" : "device reset");
+        for (int i = 0; i < 3; ++i) renderer->drawFrame(*scene);
+        const long drawn = renderer->framesDrawn(), copies = renderer->keptCopies();
+        renderer->drawFrame(*scene);
+        ASSERT_EQ(renderer->framesDrawn(), drawn) << "an unchanged frame is not drawn";
+        SDL_Event e{};
+        e.type = type;
+        ASSERT_EQ(SDL_PushEvent(&e), 1);
+        const long long redrawn = renderer->pixelsRedrawn();
+        renderer->drawFrame(*scene);
+        EXPECT_EQ(renderer->framesDrawn(), drawn + 1);
+        EXPECT_EQ(renderer->pixelsRedrawn() - redrawn, static_cast<long long>(kW) * kH);
+        EXPECT_EQ(renderer->keptCopies(), copies) << "the kept picture was painted, not copied";
+        EXPECT_TRUE(before.rgba == renderer->shownPixels().rgba);
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    }
+}
