@@ -265,7 +265,7 @@ void mapattack::menuCloseCallback(eng::Node*) {
     if (!control) return;
     control->openSound(kClick);
     control->addModel(models::kCity, 0);
-    control->removeModel(kModel, false, true);
+    control->removeModel(kModel);
 }
 
 void mapattack::onKeyReleased(int keyCode) {
@@ -336,5 +336,5 @@ void mapattack::attack(MapObject* tapped) {
     eng::logf("<<<<select>>>> %d=%d", player->battleStep, player->battleLevelIndex);
     GameplayDelegate* control = delegate;
     control->addModel(models::kTeam, 0);
-    control->removeModel(kModel, false, true);
+    control->removeModel(kModel);
 }

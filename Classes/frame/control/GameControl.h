@@ -42,8 +42,8 @@ public:
     std::string unfinishedSaveOf(int characterId) const override;
     bool saveFailed() const override { return saveFailed_; }
     void addModel(int model, int argument = 0) override;
-    void removeModel(int model, bool flagA = false, bool flagB = false) override;
-    void sendModel(int model) override;
+    void removeModel(int model, bool ignoredA = false, bool ignoredB = false) override;
+    void sendModel(int ignored) override;
     void sendEnable(bool on) override;
     void openDialog(int kind, const std::string& line1, const std::string& line2) override;
     void closeDialog() override;
