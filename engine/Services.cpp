@@ -1,13 +1,18 @@
 #include "engine/Services.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <system_error>
+#include <fcntl.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <pugixml.hpp>
 
@@ -58,11 +63,30 @@ bool MemorySettings::has(const std::string& key) { return values_.count(key) > 0
 XmlFileSettings::XmlFileSettings(std::string path) : path_(std::move(path)) { load(); }
 
 void XmlFileSettings::load() {
+    std::remove((path_ + ".tmp").c_str());  // a stopped write's: the file itself is whole
+    Files files;
+    const std::optional<std::vector<char>> bytes = files.exists(path_) ? files.read(path_) : std::nullopt;
+    if (!bytes) return;
     pugi::xml_document doc;
-    if (!doc.load_file(path_.c_str())) return;
+    const pugi::xml_parse_result result = doc.load_buffer(bytes->data(), bytes->size());
+    // A parse that fails keeps the elements read before the damage; a value
+    // element is taken only when its tag ended before it.
+    auto whole = [&](pugi::xml_node n) {
+        if (result) return true;
+        const ptrdiff_t at = n.offset_debug();
+        const ptrdiff_t to = std::min<ptrdiff_t>(result.offset + 1, static_cast<ptrdiff_t>(bytes->size()));
+        if (at < 0 || at >= to) return false;
+        return std::memchr(bytes->data() + at, '>', static_cast<size_t>(to - at)) != nullptr;
+    };
     for (pugi::xml_node n : doc.child("settings").children("value")) {
+        if (!whole(n)) continue;
         std::string key = n.attribute("key").as_string();
         if (!key.empty()) values_[key] = n.attribute("value").as_string();
+    }
+    if (!result) {
+        damaged_ = true;
+        logf("settings: %s is damaged (%s at offset %ld); %zu values kept", path_.c_str(), result.description(),
+             static_cast<long>(result.offset), values_.size());
     }
 }
 
@@ -134,18 +158,30 @@ std::optional<std::string> Files::readText(const std::string& path) const {
 }
 
 bool Files::writeAtomic(const std::string& path, const std::string& bytes) const {
-    std::string tmp = path + ".tmp";
-    std::FILE* out = std::fopen(tmp.c_str(), "wb");
-    if (!out) return false;
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
-    ok = std::fflush(out) == 0 && ok;
-    ok = ::fsync(::fileno(out)) == 0 && ok;
-    ok = std::fclose(out) == 0 && ok;
+    const std::string tmp = path + ".tmp";
+    ::unlink(tmp.c_str());
+    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    bool ok = true;
+    for (size_t done = 0; ok && done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        ok = n > 0;
+        if (ok) done += static_cast<size_t>(n);
+    }
+    ok = ::fsync(fd) == 0 && ok;
+    ok = ::close(fd) == 0 && ok;
     if (!ok || std::rename(tmp.c_str(), path.c_str()) != 0) {
-        std::remove(tmp.c_str());
+        ::unlink(tmp.c_str());
         return false;
     }
-    return true;
+    // The rename holds only once the directory is synced.
+    const size_t slash = path.rfind('/');
+    const std::string dir = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+    const int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0) return false;
+    ok = ::fsync(dirFd) == 0;
+    return ::close(dirFd) == 0 && ok;
 }
 
 // ---- random --------------------------------------------------------------------

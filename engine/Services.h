@@ -36,6 +36,10 @@ public:
     virtual bool getBool(const std::string& key, bool def = false) = 0;
     virtual void setBool(const std::string& key, bool value) = 0;
     virtual bool has(const std::string& key) = 0;
+    // True when the stored settings were damaged and only part of them (or
+    // none) could be read: a default that switches something on is then not
+    // taken for the player's choice.
+    virtual bool damaged() const { return false; }
 };
 
 class MemorySettings : public Settings {
@@ -50,18 +54,23 @@ protected:
     std::map<std::string, std::string> values_;
 };
 
-// An XML file, rewritten (through a temporary file and a rename) on every set.
+// An XML file, rewritten (through a temporary file, a rename and a sync of
+// the directory) on every set. A damaged file keeps the values read before the
+// damage, logs one line and is `damaged`; a temporary file a stopped write
+// left is removed at load.
 class XmlFileSettings : public MemorySettings {
 public:
     explicit XmlFileSettings(std::string path);
     void setInt(const std::string& key, int value) override;
     void setBool(const std::string& key, bool value) override;
+    bool damaged() const override { return damaged_; }
     const std::string& path() const { return path_; }
 
 private:
     void load();
     void save();
     std::string path_;
+    bool damaged_ = false;
 };
 
 // ---- files -----------------------------------------------------------------
@@ -80,6 +89,9 @@ public:
     std::optional<std::string> readText(const std::string& fullPath) const;
     // Writes to a temporary file in the same directory and renames it over the
     // target, so the old file stays whole if the write fails.
+    // A new file under `fullPath` + ".tmp" (never through a link), synced,
+    // renamed over the target, and the directory synced. False (and no
+    // temporary file left) when any step fails.
     bool writeAtomic(const std::string& fullPath, const std::string& bytes) const;
 
 private:

@@ -34,6 +34,47 @@ TEST(Services, SettingsFileSurvivesARestartAndDefaults) {
     fs::remove_all(d);
 }
 
+// A damaged settings file keeps every value whose element was read whole
+// before the damage, says so in one line, and is marked damaged; a temporary
+// file a stopped write left goes at load.
+TEST(Services, ADamagedSettingsFileKeepsWhatStillParses) {
+    const std::string lang = "<value key=\"zendralang\" value=\"2\"/>";
+    const std::string sound = "<value key=\"zendrasound\" value=\"false\"/>";
+    struct Case {
+        const char* what;
+        std::string text;
+        bool damaged;
+        bool language, soundKept;
+    };
+    const Case cases[] = {
+        {"whole", "<settings>" + lang + sound + "</settings>", false, true, true},
+        {"cut in the second value", "<settings>" + lang + sound.substr(0, 20), true, true, false},
+        {"cut after the values", "<settings>" + lang + sound, true, true, true},
+        {"zeros after the first value", "<settings>" + lang + std::string(12, '\0') + sound + "</settings>", true, true,
+         false},
+        {"not XML", "\x01\x02garbage", true, false, false},
+    };
+    fs::path d = freshDir("damaged-settings");
+    const std::string path = (d / "settings.xml").string();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::ofstream(path, std::ios::binary) << c.text;
+        std::ofstream(path + ".tmp") << "half";
+        Stage::get().reset();
+        XmlFileSettings s(path);
+        EXPECT_EQ(s.damaged(), c.damaged);
+        EXPECT_EQ(s.has("zendralang"), c.language);
+        EXPECT_EQ(s.getInt("zendralang"), c.language ? 2 : 0);
+        EXPECT_EQ(s.has("zendrasound"), c.soundKept);
+        EXPECT_FALSE(s.getBool("zendrasound", false));
+        int lines = 0;
+        for (const std::string& l : Stage::get().log().lines()) lines += l.find("settings:") != std::string::npos;
+        EXPECT_EQ(lines, c.damaged ? 1 : 0);
+        EXPECT_FALSE(fs::exists(path + ".tmp"));
+    }
+    fs::remove_all(d);
+}
+
 TEST(Services, RandomSourcesStayInsideTheUnitInterval) {
     SeededRandom r(42);
     for (int i = 0; i < 100000; ++i) {

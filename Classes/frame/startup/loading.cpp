@@ -100,8 +100,11 @@ void loading::setPlayer(PlayerClass* p) {
         return;
     }
 
-    // First run: sound starts on, and nothing loads before a language is chosen.
-    eng::settings().setBool(SaveFiles::kSoundKey, true);
+    // First run: sound starts on, and nothing loads before a language is
+    // chosen. A choice already stored stays, and so does the silence of a
+    // damaged settings file that lost it.
+    if (!eng::settings().has(SaveFiles::kSoundKey) && !eng::settings().damaged())
+        eng::settings().setBool(SaveFiles::kSoundKey, true);
     eng::Ptr<LangClass> chooser = LangClass::create();
     chooser->setDelegate(this);
     chooser->setPlayer(player);

@@ -11,6 +11,7 @@
 #include "frame/startup/createchar.h"
 #include "frame/startup/loading.h"
 #include "frame/startup/menu.h"
+#include "frame/save/SaveTransaction.h"
 
 namespace {
 
@@ -342,6 +343,50 @@ TEST_F(StartupTest, RefusedStartSaysWhyAndLeavesTheSlotScreenUsable) {
         EXPECT_TRUE(player().gameLoaded);
         player().gameLoaded = false;
     }
+}
+
+// A save the start could not finish (here a directory stands where the hero
+// file goes): the start button names it in the dialog and refuses the slot,
+// and the set stays as it was for the player to rescue.
+TEST_F(StartupTest, AnUnfinishedSaveIsToldAndItsSlotRefused) {
+    const std::string hero = SaveFiles::heroFile(1);
+    writeFile(SaveFiles::kSlotFile, "<at><a id=\"1\" name=\"Alpha\" lv=\"7\"/><a id=\"2\"/><a id=\"3\"/></at>");
+    writeFile(SaveTransaction::kJournal, "zendra save set 1\n" + hero + "\nend\n");
+    writeFile(hero + SaveTransaction::kStagedSuffix, "<at><a id=\"1\"/></at>");
+    std::filesystem::create_directories(dir + hero);
+    launchToTitle(1);
+    tap(500, 180);
+    auto* slots = dynamic_cast<createchar*>(screen(models::kCreateChar));
+    ASSERT_NE(slots, nullptr);
+    tap(400, 100);  // start slot 1
+    EXPECT_EQ(control->currentModel, models::kCreateChar);
+    EXPECT_FALSE(player().gameLoaded);
+    auto* box = control->childByTag(GameControl::kDialogTag);
+    ASSERT_NE(box, nullptr) << "the message dialog";
+    EXPECT_NE(box->dump().find("(!)The last save of this character cannot be finished: " + hero +
+                               " in the data directory is in its way."),
+              std::string::npos)
+        << box->dump();
+    EXPECT_TRUE(std::filesystem::is_directory(dir + hero));
+    EXPECT_TRUE(writable(hero + SaveTransaction::kStagedSuffix));
+    EXPECT_TRUE(writable(SaveTransaction::kJournal));
+}
+
+// A damaged settings file that lost the sound (and the language) opens the
+// chooser with the sound still off: the first run's sound-on is for a file
+// that never held a choice.
+TEST_F(StartupTest, ADamagedSettingsFileNeverTurnsTheSoundOn) {
+    std::ofstream(dir + "settings.xml") << "<settings><value key=\"zendrasound\" value=\"fal";
+    launch();
+    auto* load = dynamic_cast<loading*>(screen(models::kLoading));
+    ASSERT_NE(load, nullptr);
+    EXPECT_NE(load->childByTag(LangClass::kTag), nullptr) << "the chooser";
+    EXPECT_FALSE(eng::settings().getBool(SaveFiles::kSoundKey, false));
+    const std::vector<std::string>& lines = eng::logger().lines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& l) { return l.rfind("settings: ", 0) == 0; }),
+              1);
+    EXPECT_FALSE(soundStored());
 }
 
 // The name list keeps every name whole whatever the line ends; its last line is not a name.

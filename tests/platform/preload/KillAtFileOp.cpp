@@ -76,28 +76,23 @@ __attribute__((destructor)) void report() {
 
 extern "C" {
 
-int open(const char* path, int flags, ...) {
-    mode_t mode = 0;
-    if (flags & (O_CREAT | O_TMPFILE)) {
-        va_list ap;
-        va_start(ap, flags);
-        mode = va_arg(ap, mode_t);
-        va_end(ap);
+// The mode argument is there only when the flags create a file.
+#define ZENDRA_OPEN(name)                                                      \
+    int name(const char* path, int flags, ...) {                               \
+        mode_t mode = 0;                                                       \
+        if (flags & (O_CREAT | O_TMPFILE)) {                                   \
+            va_list ap;                                                        \
+            va_start(ap, flags);                                               \
+            mode = va_arg(ap, mode_t);                                         \
+            va_end(ap);                                                        \
+        }                                                                      \
+        if (writes(flags) && inDir(path)) tick();                              \
+        return next<int (*)(const char*, int, ...)>(#name)(path, flags, mode); \
     }
-    if (writes(flags) && inDir(path)) tick();
-    return next<int (*)(const char*, int, ...)>("open")(path, flags, mode);
-}
-int open64(const char* path, int flags, ...) {
-    mode_t mode = 0;
-    if (flags & (O_CREAT | O_TMPFILE)) {
-        va_list ap;
-        va_start(ap, flags);
-        mode = va_arg(ap, mode_t);
-        va_end(ap);
-    }
-    if (writes(flags) && inDir(path)) tick();
-    return next<int (*)(const char*, int, ...)>("open64")(path, flags, mode);
-}
+ZENDRA_OPEN(open)
+ZENDRA_OPEN(open64)
+#undef ZENDRA_OPEN
+
 ssize_t write(int fd, const void* buf, size_t n) {
     if (fd > 2 && fdInDir(fd)) tick();
     return next<ssize_t (*)(int, const void*, size_t)>("write")(fd, buf, n);
