@@ -179,12 +179,6 @@ public:
     RuneClass* hpBar = nullptr;
     RuneClass* mpBar = nullptr;
     RuneClass* ppBar = nullptr;
-    MonterObject* currentUnit = nullptr;  // working references of the step
-    FireObject* currentShot = nullptr;
-    MonterObject* target = nullptr;
-    MonterObject* candidate = nullptr;
-    SkillObject* chosenSkill = nullptr;
-    HeroObjectOpen* catalogueEntry = nullptr;
     ListApp* infoList = nullptr;          // the popup's stat list while it is open
     eng::MenuItem* soundItem = nullptr;   // in the scene menu
 

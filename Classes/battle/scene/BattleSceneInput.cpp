@@ -10,6 +10,7 @@
 #include "engine/Stage.h"
 #include "frame/control/GameplayDelegate.h"
 #include "frame/records/Catalogue.h"
+#include "frame/records/CatalogueRules.h"
 #include "frame/records/PlayerClass.h"
 #include "frame/widgets/OpenChar.h"
 
@@ -129,16 +130,16 @@ void BattleScene::usePotion(int id) {
     ItemObjectOpen* entry = Catalogue::item(*player, id);
     if (!entry) return;
     const int kind = entry->id;
-    if (kind <= 103) {
+    if (kind <= CatalogueRules::kLastHealPotion) {
         updateHp(entry->upc1);
-    } else if (kind <= 105) {
+    } else if (kind <= CatalogueRules::kLastManaPotion) {
         updateMp(entry->upc2);
-    } else if (kind <= 107) {
+    } else if (kind <= CatalogueRules::kLastFullPotion) {
         updateHp(entry->upc1);
         updateMp(entry->upc2);
-    } else if (kind == 108) {
+    } else if (kind == CatalogueRules::kPowerPotion) {
         updatePp(entry->upc1);
-    } else if (kind == 109) {
+    } else if (kind == CatalogueRules::kDoubleExperiencePotion) {
         addDoubleExperience(entry->upc2);
     }
 }

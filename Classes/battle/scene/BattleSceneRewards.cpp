@@ -83,7 +83,6 @@ void BattleScene::updateItem(MonterObject* foe) {
     if (KillReward::recruits(player->ownedHeroes.count(), random)) {
         // A foe whose hero the catalogue does not hold drops an item instead.
         if (HeroObjectOpen* entry = Catalogue::hero(*player, foe->typeId)) {
-            catalogueEntry = entry;
             openTower(entry);
             addTip(getText(kTextNewHero), kMagenta);
             return;

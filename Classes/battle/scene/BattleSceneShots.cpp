@@ -39,8 +39,8 @@ bool BattleScene::flyShots(bool playerSide) {
     // Shots fired while the list is walked wait for the next frame.
     const int n = shots.count();
     for (int i = 0; i < n && i < shots.count(); ++i) {
-        currentShot = shots.atInt(i);
-        if (!(playerSide ? flyPlayerShot(currentShot) : flyFoeShot(currentShot))) {
+        FireObject* shot = shots.atInt(i);
+        if (!(playerSide ? flyPlayerShot(shot) : flyFoeShot(shot))) {
             // The shot that ended the step goes too: a scene that keeps
             // running (the world under its list) would meet it again.
             dropShots(shots);
@@ -62,7 +62,6 @@ void BattleScene::dropShots(eng::RefList<FireObject>& shots) {
         shots.remove(shot);
     }
     queued.clear();
-    currentShot = nullptr;
 }
 
 bool BattleScene::moveShot(FireObject* shot) {
@@ -192,7 +191,6 @@ void BattleScene::removeHeroSide(MonterObject* unit) {
     targetPanel->removeMonter(unit);
     battlefield->setHeroEpId(unit);
     battlefield->removeHeroEp(unit);
-    if (currentUnit == unit) currentUnit = nullptr;
 }
 
 void BattleScene::characterDies(bool byHero) {
@@ -283,8 +281,8 @@ void BattleScene::addSkill(MonterObject* unit, SkillObject* skill) {
         firePattern(CombatRules::Pattern::Single, unit, unit->typeId, damage, true, true, false);
     } else if (skill->type == 1) {
         damage = addCapped(damage, skill->upc1);
-        catalogueEntry = Catalogue::hero(*player, delegate->getCountHero() + unit->typeId);
-        const bool first = catalogueEntry && skill->id == catalogueEntry->km1;
+        const HeroObjectOpen* entry = Catalogue::hero(*player, delegate->getCountHero() + unit->typeId);
+        const bool first = entry && skill->id == entry->km1;
         firePattern(first ? CombatRules::Pattern::Pair : CombatRules::Pattern::Fan, unit, skill->id, damage, true,
                     true, false);
     } else if (skill->type == 2) {

@@ -103,7 +103,6 @@ void BattleScene::tickBuffTimer(MonterObject* unit) {
 
 BattleScene::Outcome BattleScene::stepHeroUnit(MonterObject* unit) {
     MapClassPlay& f = *battlefield;
-    currentUnit = unit;
     if (unit == f.mainUnit && characterFallen_) return Outcome::Go;
     if (unit->unitKind == kRival && --unit->lifetime < 0) {
         removeHeroSide(unit);
@@ -121,20 +120,16 @@ BattleScene::Outcome BattleScene::stepHeroUnit(MonterObject* unit) {
     if (unit->powerBonus < 0 && ++unit->powerBonus >= 0) addBuff(unit, nullptr, false);
     setUnitPosition(unit);
 
-    target = nullptr;
+    MonterObject* target = nullptr;
     float best = 0;
-    for (int i = 0; i < f.foeUnits.count(); ++i) {
-        candidate = f.foeUnits.atInt(i);
-        nearer(unit, candidate, target, best);
-    }
+    for (int i = 0; i < f.foeUnits.count(); ++i) nearer(unit, f.foeUnits.atInt(i), target, best);
     if (unit->unitKind == kManual || unit->unitKind == kAuto) {
         for (int i = 0; i < f.heroUnits.count(); ++i) {
-            candidate = f.heroUnits.atInt(i);
+            MonterObject* candidate = f.heroUnits.atInt(i);
             if (candidate->hostile) nearer(unit, candidate, target, best);
         }
     } else if (unit->hostile && f.mainUnit && !characterFallen_) {
-        candidate = f.mainUnit;
-        nearer(unit, candidate, target, best);
+        nearer(unit, f.mainUnit, target, best);
     }
 
     if (!target) {
@@ -202,16 +197,15 @@ void BattleScene::attack(MonterObject* unit, MonterObject* foe) {
     using P = CombatRules::Pattern;
     if (unit->unitKind == kManual || unit->unitKind == kAuto) {
         targetPanel->setMonter(foe, foe->hostile);
-        catalogueEntry = Catalogue::hero(*player, delegate->getCountHero() + unit->typeId);
+        const HeroObjectOpen* own = Catalogue::hero(*player, delegate->getCountHero() + unit->typeId);
         const int answer = skillBar->getSkill(battleState->mp);
         if (answer == 0) {
-            chosenSkill = nullptr;
             firePattern(P::Single, unit, unit->typeId, damage, true, true, false);
             return;
         }
-        if (answer < 1 || answer > 3 || !catalogueEntry) return;
-        const int skillId = answer == 1 ? catalogueEntry->km1 : answer == 2 ? catalogueEntry->km2 : catalogueEntry->km3;
-        chosenSkill = Catalogue::skill(*player, skillId);
+        if (answer < 1 || answer > 3 || !own) return;
+        const int skillId = answer == 1 ? own->km1 : answer == 2 ? own->km2 : own->km3;
+        SkillObject* chosenSkill = Catalogue::skill(*player, skillId);
         if (answer == 3) {
             if (chosenSkill) addBuff(unit, chosenSkill, false);
         } else {
@@ -232,8 +226,7 @@ void BattleScene::attack(MonterObject* unit, MonterObject* foe) {
         firePattern(P::Single, unit, unit->typeId, damage, true, false, unit->hostile);
         return;
     }
-    HeroObjectOpen* entry = Catalogue::hero(*player, delegate->getCountHero() + unit->typeId);
-    catalogueEntry = entry;
+    const HeroObjectOpen* entry = Catalogue::hero(*player, delegate->getCountHero() + unit->typeId);
     if (!entry) return;
     if (r < 0.8f) firePattern(P::Pair, unit, entry->km1, damage, true, false, unit->hostile);
     else if (r < 0.9f) firePattern(P::Fan, unit, entry->km2, damage, true, false, unit->hostile);
@@ -242,15 +235,14 @@ void BattleScene::attack(MonterObject* unit, MonterObject* foe) {
 
 bool BattleScene::stepFoe(MonterObject* unit) {
     MapClassPlay& f = *battlefield;
-    currentUnit = unit;
     setUnitPosition(unit);
     tickBuffTimer(unit);
     if (unit->buffType == CombatRules::kStun) return true;
     if (f.heroUnits.empty()) return false;
-    target = nullptr;
+    MonterObject* target = nullptr;
     float best = 0;
     for (int i = 0; i < f.heroUnits.count(); ++i) {
-        candidate = f.heroUnits.atInt(i);
+        MonterObject* candidate = f.heroUnits.atInt(i);
         if (candidate != f.mainUnit || !characterFallen_) nearer(unit, candidate, target, best);
     }
     if (!target) return true;  // only the fallen character is left

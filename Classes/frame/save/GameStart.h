@@ -43,15 +43,6 @@ public:
     static void readItemCatalogue(PlayerClass& player);
     static void readSkillCatalogue(PlayerClass& player);
 
-    // The stats a hero or item entry gets from its kind.
-    static void getHeroInfo(HeroObjectOpen* entry, int upc1, int upc2, int upc3, int upc4, int upc5, int upc6,
-                            int upc7, int upc8);
-    static void getItemInfo(ItemObjectOpen* entry, int upc1, int upc2, int upc3, int upc4, int upc5, int upc6,
-                            int upc7, int upc8);
-    // Stats, skills, power and prices that follow from an entry as read.
-    static void deriveHero(HeroObjectOpen& entry);
-    static void deriveItem(ItemObjectOpen& entry);
-
     // The starting bag: item catalogue positions (from 0) and stack sizes.
     struct BagEntry {
         int position;

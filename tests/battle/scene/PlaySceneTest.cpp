@@ -383,7 +383,6 @@ TEST_F(BattleTest, RecruitGrantsTheFoesHeroSavesAtOnceAndShowsThePopup) {
         nonZero += v != 0;
     EXPECT_EQ(b->infoList->items.count(), nonZero);  // a row for every stat but the zero ones
     EXPECT_LT(nonZero, 8);
-    EXPECT_EQ(b->catalogueEntry, player().heroCatalogue.atInt(1));
     EXPECT_EQ(player().battleGold, 0);  // no gold with a recruit
 
     // Receive closes the popup; the running battle takes input again.
