@@ -79,7 +79,6 @@ loren::~loren() {
     unscheduleAll();
     setKeypadEnabled(false);
     textBuffer.clear();
-    eng::logf("remove loren game");
 }
 
 std::string loren::getText(int id) { return delegate ? delegate->getText(id) : std::string(); }
@@ -212,7 +211,6 @@ void loren::removeOwned(ItemObject* item) {
 
 // ---- the bag and the popup ----------------------------------------------------------------
 void loren::actionDelegate(int code, int value) {
-    eng::logf("action %d=%d", code, value);
     if (enabled) {
         if (delegate) delegate->openSound(kClick);
         if (code != kTapCode || !player) return;

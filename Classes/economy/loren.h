@@ -22,8 +22,9 @@ class RuneClass;
 // The bag panel on the right shows every unworn item; a tapped cell opens the
 // item popup to put the piece in (equipment and gems) or to sell it. Slots
 // only name their item by itid: the item stays in its bag cell, which shows
-// how much of it sits in the slots. Nothing is saved here. Close and the Back
-// key return to the city; the shop button opens the shop's gem tab.
+// how much of it sits in the slots. A press (a success or a failure: the gems
+// are spent either way) and a sale save the character's whole set. Close and
+// the Back key return to the city; the shop button opens the shop's gem tab.
 class loren : public GameLayer, public ActionDelegate {
 public:
     static constexpr int kBackdropTag = 0;

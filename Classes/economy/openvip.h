@@ -14,8 +14,9 @@ class ListApp;
 // the owned counts, the active card's slot and its stat list. Using a card
 // makes it the active one: it leaves the bag, gives the character its power
 // and its VIP level, and the card it replaces comes back into the bag; a tap
-// on the slot puts the active card back. Nothing is saved here. Close and the
-// Back key return to the city; the shop button opens the shop's VIP tab.
+// on the slot puts the active card back; either saves the character's whole
+// set. Close and the Back key return to the city; the shop button opens the
+// shop's VIP tab.
 class openvip : public GameLayer, public ActionDelegate {
 public:
     static constexpr int kBackdropTag = 0;

@@ -18,8 +18,8 @@ class ListApp;
 // live only while the character can pay. The button opens the catalogue-item
 // popup; its Buy answer buys one piece: a full bag refuses, the price is
 // taken, every cell is gated again against what is left, and the piece joins
-// the bag (goods onto their stack). Nothing is saved here. Close and the Back
-// key return to the city.
+// the bag (goods onto their stack), and the character's whole set is saved.
+// Close and the Back key return to the city.
 //
 // The argument of model 7 is the tab shown first; a number that names no tab
 // opens tab 1.

@@ -97,17 +97,11 @@ void BattleScene::setWorld(int) {
     buildControls();
     buildBars();
     buildLabels();
-    buildLog("city 4d");
     buildMenu();
-    buildLog("city 4c");
     now = eng::clock().unixSeconds();
     placeTeam();
-    buildLog("city 4e");
     startMask();
-    buildLog("city 4f");
 }
-
-void BattleScene::buildLog(const char* line) { eng::logf("%s", line); }
 
 void BattleScene::buildField() {
     mainHero = player->ownedHeroes.front();

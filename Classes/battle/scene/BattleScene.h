@@ -201,7 +201,6 @@ protected:
     virtual void buildMenu() = 0;          // tag 76; built from the buttons below
     virtual void placeTeam() {}            // guard-post heroes
     void startMask();
-    virtual void buildLog(const char* line);
     // After the fade, with input on and both steps scheduled.
     virtual void startFight() {}
 

@@ -57,7 +57,6 @@ protected:
     void buildWaveGauge() override {}
     void addOpeningTips() override;
     void buildMenu() override;
-    void buildLog(const char*) override {}
     void startFight() override;
     void characterDies(bool byHero) override;
     void onCharacterDied() override;

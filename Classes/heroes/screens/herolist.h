@@ -27,8 +27,8 @@ class RuneClass;
 // off); a panel's improvement adds 5 to the hero's power (and the
 // character's, for a team member) and completes its quest; the upgrade
 // panel's soul leads to the shop; the dismiss button turns a hero into its
-// souls after a ladder of refusals. Nothing is saved here: the changed lists
-// reach the files through later saves.
+// souls after a ladder of refusals. Each of these (an improvement, a sale, a
+// piece put on or taken off, a dismissal) saves the character's whole set.
 //
 // While a popup or the message box stands the roster is disabled, so its
 // buttons, slots, list and panel cannot start a second action. Close and the

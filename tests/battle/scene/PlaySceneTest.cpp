@@ -483,14 +483,15 @@ TEST_F(BattleTest, EveryRecruitSavesAndANewPopupReplacesTheOpenOne) {
     EXPECT_EQ(player().ownedItems.back()->id, 1);
 }
 
-TEST_F(BattleTest, BuildTraceAndBanner) {
-    eng::logger().clear();
+TEST_F(BattleTest, BuildAndBanner) {
     play* b = openBattle();
     ASSERT_TRUE(b);
-    std::vector<std::string> marks;
-    for (const std::string& line : eng::logger().lines())
-        if (line.rfind("city 4", 0) == 0) marks.push_back(line);
-    EXPECT_EQ(marks, (std::vector<std::string>{"city 4d", "city 4c", "city 4e", "city 4f"}));
+    // Built whole: the scene menu over everything, the wave gauge, and the
+    // opening mask whose fade starts the fight.
+    ASSERT_TRUE(b->childByTag(BattleScene::kMenuTag));
+    EXPECT_EQ(b->childByTag(BattleScene::kMenuTag)->localZ(), 200);
+    EXPECT_TRUE(b->childByTag(BattleScene::kWaveGaugeTag));
+    EXPECT_TRUE(b->childByTag(BattleScene::kMaskTag));
     auto& host = dynamic_cast<eng::RecordingHostBridge&>(eng::host());
     EXPECT_NE(std::find(host.calls.begin(), host.calls.end(), "removeAds"), host.calls.end());
     // The title banner shows text 10, then leaves after its 4 s.
