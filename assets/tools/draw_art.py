@@ -319,9 +319,9 @@ def draw_panel_frame(c, name):
         top = (60, 80, 130) if not dim else (70, 70, 80)
         if name.startswith("mvlistinfo"):
             # A stat row: its labels stand 20 up the frame, so the plate is
-            # drawn round that line, tall enough for tone marks, with a gap
-            # between rows 30 apart.
-            c.rrect(1, 8, w - 1, h - 8, 9, vgrad(top, shade(top, -0.45), 8, h - 8), GOLD if not dim else (120, 120, 120), 2)
+            # drawn round that line (8 to 30 up), tall enough for tone marks,
+            # inside the row's 30-pixel cell and with a gap between rows.
+            c.rrect(1, 10, w - 1, h - 8, 9, vgrad(top, shade(top, -0.45), 10, h - 8), GOLD if not dim else (120, 120, 120), 2)
             return
         c.rrect(1, 1, w - 1, h - 1, min(12, h / 3), vgrad(top, shade(top, -0.45), 0, h), GOLD if not dim else (120, 120, 120), 2)
         if h > 40:

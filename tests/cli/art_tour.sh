@@ -10,7 +10,8 @@ src=$2
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 bash "$src/scripts/screenshots" "$bin" "$tmp" >/dev/null || { echo "FAIL: the screenshot tour failed" >&2; exit 1; }
-for f in language loading title-menu save-slot city hunting-map battlefield summon vip ranking opponent topup \
-         title-menu-vi city-vi hunting-map-vi battlefield-vi summon-vi vip-vi ranking-vi opponent-vi topup-vi; do
+for f in language loading title-menu save-slot city city-open talk-bubble hunting-map battlefield summon vip ranking opponent topup \
+         title-menu-vi city-vi city-open-vi talk-bubble-vi hunting-map-vi battlefield-vi summon-vi vip-vi ranking-vi opponent-vi \
+         topup-vi; do
     [ -s "$tmp/$f.png" ] || { echo "FAIL: no $f.png" >&2; exit 1; }
 done

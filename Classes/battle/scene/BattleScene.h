@@ -63,6 +63,10 @@ public:
     // its right edge left of the Auto and world-list buttons (from x 720).
     static constexpr float kPopupTypeY = 400, kPopupNameY = 405;
     static constexpr int kPopupListTop = 370, kPopupListLeft = 338;
+    // The new hero's Receive: between the direction pad and the stat list,
+    // a little smaller than a plain button to fit there.
+    static constexpr eng::Vec2 kReceiveAt{264, 150};
+    static constexpr float kReceiveScale = 0.96f;
     // Children of a unit.
     static constexpr int kUnitGaugeTag = 11, kBuffAuraTag = 31, kPowerAuraTag = 33;
     static constexpr int kTipY = 305;

@@ -159,7 +159,8 @@ void BattleScene::openTower(HeroObjectOpen* entry) {
 
     eng::Ptr<eng::MenuItem> receive =
         eng::MenuItem::fromFrames("btnormal.png", "", "", [this](eng::Node* s) { menuGetHeroCallback(s); });
-    receive->setPosition(200, 150);
+    receive->setPosition(kReceiveAt);
+    receive->setScale(kReceiveScale);
     eng::Ptr<eng::Label> text = eng::Label::create(getText(kTextReceive), kFont);
     text->setPosition(receive->contentSize().w / 2, receive->contentSize().h / 2 + 3);
     receive->addChild(text);

@@ -367,7 +367,9 @@ void GameControl::openSuccess(int code, const std::string& line1, const std::str
     if (!notice) return;
     notice->setDelegate(this);
     notice->setPlayer(player);
-    notice->setDialog(code, line1, line2);
+    // A won battle's quest is told over the result: clear of its title.
+    notice->setDialog(code, line1, line2,
+                      currentModel == models::kResult ? dialogsuccess::kBesideResult : dialogsuccess::kPlace);
     addChild(notice.get(), kNoticeZ, kNoticeTag);
     place(notice.get());
 }

@@ -21,7 +21,7 @@ void dialogsuccess::setPlayer(PlayerClass* p) {
     if (player && player->adsOn) InterfaceJNI::addAds();
 }
 
-void dialogsuccess::setDialog(int code, const std::string& line1, const std::string& line2) {
+void dialogsuccess::setDialog(int code, const std::string& line1, const std::string& line2, eng::Vec2 to) {
     panel_ = popup::build(this, false);
     eng::Node* panel = panel_.panel;
 
@@ -48,7 +48,7 @@ void dialogsuccess::setDialog(int code, const std::string& line1, const std::str
 
     panel_.mask->runAction(eng::act::fadeTo(popup::kMaskSeconds, 255));
     panel->runAction(eng::act::sequence({
-        eng::act::moveTo(popup::kSlideSeconds, {400, 350}),
+        eng::act::moveTo(popup::kSlideSeconds, to),
         eng::act::delay(kShownSeconds),
         eng::act::call([this](eng::Node* p) {
             p->stopAllActions();

@@ -8,6 +8,7 @@
 #include "engine/FrameAtlas.h"
 #include "frame/FrameFixture.h"
 #include "frame/widgets/ControlObject.h"
+#include "frame/widgets/PopupPanel.h"
 
 namespace {
 
@@ -498,6 +499,33 @@ TEST_F(ResultTest, MoreSavesAndAsksForTheRatingPageAndStays) {
     EXPECT_EQ(host.calls.size(), calls);
     EXPECT_TRUE(r->againButton()->visible());
     EXPECT_EQ(r->againButton()->position().x, 400);
+}
+
+// A won fight completes its quest as the result comes: the notice slides in
+// beside the VICTORY title and the chests, never over them.
+TEST_F(ResultTest, TheQuestNoticeStandsClearOfTheResult) {
+    ownHeroes(4);  // no stage hero: straight to the outcome
+    over* r = open();
+    ASSERT_TRUE(r);
+    wait(1.0);  // the title and the notice have slid in
+    eng::Node* notice = control->childByTag(GameControl::kNoticeTag);
+    ASSERT_TRUE(notice) << "the won fight's quest is told";
+    eng::Node* panel = notice->childByTag(popup::kPanelTag);
+    ASSERT_TRUE(panel);
+    const eng::Rect box = panel->worldBoundingBox();
+    eng::Node* title = r->find([](eng::Node* n) {
+        auto* s = dynamic_cast<eng::Sprite*>(n);
+        return s && s->frameName().rfind("gochienthang", 0) == 0;
+    });
+    std::vector<eng::Node*> result{title};
+    for (int i = 0; i < over::kChests; ++i) result.push_back(r->chest(i));
+    for (size_t i = 0; i < result.size(); ++i) {
+        eng::Node* n = result[i];
+        ASSERT_TRUE(n) << i;
+        EXPECT_FALSE(box.intersects(n->worldBoundingBox())) << n->detail() << " under the notice";
+    }
+    const eng::Rect window{0, 0, 800, 480};
+    EXPECT_TRUE(window.contains({box.minX(), box.minY()}) && window.contains({box.maxX(), box.maxY()}));
 }
 
 }  // namespace

@@ -452,6 +452,13 @@ TEST_F(BattleTest, TheNewHeroPopupShowsItsTitleOnScreenClearOfTheBannerAndLeaves
     eng::Stage::get().tap({740, 280});
     EXPECT_EQ(b->battlefield->mainUnit->unitKind, 1);
     EXPECT_TRUE(b->childByTag(BattleScene::kPopupMenuTag)) << "the popup waits for Receive";
+
+    // Receive stands beside the direction pad and the stat list, not on them.
+    auto* popupMenu = dynamic_cast<eng::Menu*>(b->childByTag(BattleScene::kPopupMenuTag));
+    ASSERT_TRUE(popupMenu && b->pad && b->pad->base);
+    const eng::Rect receive = popupMenu->children().front()->worldBoundingBox();
+    EXPECT_FALSE(receive.intersects(b->pad->base->worldBoundingBox())) << "Receive lies over the pad";
+    EXPECT_LE(receive.x + receive.w, list.x) << "Receive lies over the stat list";
 }
 
 TEST_F(BattleTest, EveryRecruitSavesAndANewPopupReplacesTheOpenOne) {
