@@ -217,9 +217,10 @@ protected:
         ASSERT_EQ(::waitpid(pid, &status, 0), pid);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << slurp(log());
         EXPECT_FALSE(fs::exists(data + "/\\zendrasave.journal"));
-        for (const auto& e : fs::directory_iterator(data))
-            if (e.path().filename() != DataDirLock::kFile)
-                EXPECT_EQ(e.path().extension(), ".xml") << e.path();  // no staged file left
+        for (const auto& e : fs::directory_iterator(data)) {
+            if (e.path().filename() == DataDirLock::kFile) continue;
+            EXPECT_EQ(e.path().extension(), ".xml") << e.path();  // no staged file left
+        }
     }
 
     // A launch that runs a script to its end.

@@ -253,7 +253,6 @@ void GameControl::saveDocument(const std::string& name, const SaveDocument& file
 
 std::string GameControl::unfinishedSaveOf(int characterId) const {
     if (!recovery_.unfinished()) return {};
-    const std::string blocker = recovery_.blocker.empty() ? "." : recovery_.blocker;
     // A set that names none of a character's own files (or whose journal
     // cannot be read) may have held any of them: every character waits.
     bool named = false, anyOwn = false;
@@ -262,7 +261,7 @@ std::string GameControl::unfinishedSaveOf(int characterId) const {
         anyOwn = anyOwn || owner != 0;
         named = named || owner == characterId;
     }
-    return named || !anyOwn ? blocker : std::string();
+    return named || !anyOwn ? recovery_.blocker : std::string();
 }
 
 void GameControl::saveAll() {

@@ -272,8 +272,8 @@ SaveTransaction::Recovery SaveTransaction::recover(const std::string& rawDir, Sa
     auto unfinished = [&](const std::string& blocker, const char* why) {
         r.state = Recovery::State::Unfinished;
         r.blocker = blocker;
-        eng::logf("save: cannot finish the last save in %s: %s%s%s; its files are kept as they are", dir.c_str(),
-                  blocker.c_str(), blocker.empty() ? "" : " ", why);
+        eng::logf("save: cannot finish the last save in %s: %s %s; its files are kept as they are", dir.c_str(),
+                  blocker.c_str(), why);
         return r;
     };
 
@@ -308,9 +308,15 @@ SaveTransaction::Recovery SaveTransaction::recover(const std::string& rawDir, Sa
             if (io.kind(dir + staged) == SaveIo::Kind::Missing) continue;  // renamed before the stop
             if (!io.rename(dir + staged, dir + name)) return unfinished(name, "cannot be replaced");
         }
-        if (!io.syncDir(dir)) return unfinished("", "the directory cannot be synced");
         r.names.clear();
         r.state = Recovery::State::Finished;
+        if (!io.syncDir(dir)) {
+            // The set is in place; only a power cut could still undo a rename,
+            // and the journal stays so that the next start redoes them.
+            eng::logf("save: finished the last save in %s, which cannot be synced (%s); the next start checks it again",
+                      dir.c_str(), std::strerror(errno));
+            return r;
+        }
         eng::logf("save: finished the last save of %zu files", names->size());
     } else {
         r.state = Recovery::State::Dropped;

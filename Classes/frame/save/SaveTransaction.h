@@ -72,13 +72,13 @@ public:
     struct Recovery {
         enum class State {
             Clean,       // nothing was left of an earlier save
-            Finished,    // a committed set was put in place
+            Finished,    // a committed set was put in place (its journal kept when the directory cannot be synced)
             Dropped,     // an uncommitted set was dropped: the old files stay
             Unfinished,  // a set could not be finished: its files are as the failure left them
         };
         State state = State::Clean;
         std::vector<std::string> names;  // an unfinished set's files; empty when the journal cannot be read
-        std::string blocker;             // the entry that stopped it, a name of the directory
+        std::string blocker;             // the entry that stopped it: a name of the directory
 
         bool unfinished() const { return state == State::Unfinished; }
     };
