@@ -17,7 +17,7 @@ SDL_VIDEODRIVER=dummy "$bin" --mute --seed 3 --clock 1700000000 --data-dir "$tmp
     --script "$src/scripts/roads/city-walk.txt" >/dev/null 2>"$tmp/err"
 rc=$?
 [ "$rc" -eq 0 ] || { grep -v "^---" "$tmp/err" | tail -5 >&2; fail "the city road exited $rc"; }
-for shot in name-popup.png city.png; do
+for shot in name-popup.png name-refused.png city.png; do
     [ -s "$shot" ] || fail "no $shot"
     [ "$(head -c 8 "$shot" | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] || fail "$shot is not a PNG file"
 done
