@@ -7,7 +7,10 @@
 //
 // The input is a row of edits of seven bytes each: the file, the row and the
 // numeric attribute (each taken modulo what there is) and the new value, a
-// little-endian 32-bit int.
+// little-endian 32-bit int. The bytes after the last whole edit choose the
+// road after the city: none, all three screens; 1 or 2 bytes, the roster; 3
+// or 4, the forge; 5 or 6, the battle. One screen an input keeps the rate of
+// inputs up, and the fuzzer learns which one an edit needs.
 #include <cstring>
 #include <iterator>
 #include <map>
@@ -19,6 +22,7 @@
 #include "battle/scene/BattleScene.h"
 #include "battle/scene/play.h"
 #include "economy/loren.h"
+#include "engine/Armature.h"
 #include "engine/FrameAtlas.h"
 #include "engine/Menu.h"
 #include "frame/records/Catalogue.h"
@@ -35,6 +39,10 @@
 namespace {
 
 constexpr int kCity = 3, kRoster = 5, kForge = 8, kOpponent = 13, kTeam = 12, kBattle = 30;
+// The same seconds of play in a sixth of the frames: every rule steps by the
+// time passed, and what the damaged numbers reach is the point here.
+constexpr double kFrameSeconds = 1.0 / 10;
+constexpr size_t kEditBytes = 7;
 
 const std::string kFiles[] = {
     SaveFiles::kSlotFile,    SaveFiles::heroFile(1),  SaveFiles::itemFile(1), SaveFiles::levelFile(1),
@@ -53,7 +61,7 @@ bool numeric(const char* v) {
 std::map<std::string, std::string> damaged(const std::string& edits) {
     std::map<std::string, std::string> files = fuzz::playedGame();
     std::map<std::string, pugi::xml_document> docs;
-    for (size_t at = 0; at + 7 <= edits.size(); at += 7) {
+    for (size_t at = 0; at + kEditBytes <= edits.size(); at += kEditBytes) {
         const auto byte = [&](size_t k) { return static_cast<unsigned char>(edits[at + k]); };
         const std::string& name = kFiles[byte(0) % std::size(kFiles)];
         pugi::xml_document& doc = docs[name];
@@ -81,8 +89,18 @@ std::map<std::string, std::string> damaged(const std::string& edits) {
     return files;
 }
 
-// What the loading screen registers before the first screen shows.
+// What the loading screen registers before the first screen shows. The
+// pictures are shipped ones, the same for every input: read once, then
+// copied into each new stage.
 void loadPictures() {
+    static eng::FrameAtlas frames;
+    static eng::ArmatureLibrary library;
+    static bool read = false;
+    if (read) {
+        eng::frames() = frames;
+        eng::armatures() = library;
+        return;
+    }
     for (const char* sheet : {"component/main.plist", "component/component.plist", "component/form.plist",
                               "component/form2.plist", "player/typeass.plist", "player/vipass.plist",
                               "player/heroass.plist", "player/itemass.plist", "player/rankass.plist",
@@ -91,6 +109,9 @@ void loadPictures() {
         eng::frames().addSheet(sheet);
     eng::Ptr<loading> loader = loading::create();
     for (int group = 1; group <= 6; ++group) loader->iniAni(group);
+    frames = eng::frames();
+    library = eng::armatures();
+    read = true;
 }
 
 template <class R>
@@ -113,6 +134,8 @@ void roster(GameControl& c, PlayerClass& p) {
     if (!r) return;
     std::vector<int> hoids;
     for (HeroObject* h : p.ownedHeroes) hoids.push_back(h->hoid);
+    // Every change of the roster in one set: the files are written once.
+    SavePoint point(&c);
     for (int hoid : hoids) {
         r->actionDelegate(herolist::kListCode, hoid);
         r->menuTab1Callback(nullptr);
@@ -200,6 +223,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     box.reset(damaged(edits));
 
     fuzz::Launch game(fuzz::kNow + 3600);
+    eng::Stage::get().setFrameInterval(kFrameSeconds);
     if (!game.start(1)) return 0;
     PlayerClass& p = game.player();
     checkRanges(p.characters);
@@ -218,8 +242,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     c.addModel(kCity, 0);
     wait(1.5);
     c.removeModel(kCity);
-    roster(c, p);
-    forge(c, p);
-    battle(c, p);
+    const size_t road = size % kEditBytes;
+    if (road <= 2) roster(c, p);
+    if (road == 0 || road == 3 || road == 4) forge(c, p);
+    if (road == 0 || road >= 5) battle(c, p);
+    // Every screen saved what it changed; the exit's save of the same set
+    // again is left out.
+    p.gameLoaded = false;
     return 0;
 }

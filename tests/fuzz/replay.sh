@@ -9,7 +9,13 @@ set -euo pipefail
 mode=$1 target=$2 corpus=$3
 # The sandboxes go to memory where there is some.
 if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi
-opts=(-timeout=10 -rss_limit_mb=2048 -dict="$(dirname "$0")/numbers.dict" -artifact_prefix="$PWD/$(basename "$target")-")
+# The entropic schedule's bookkeeping grows with every edge an input reaches:
+# in a target that plays the whole game it costs more than the input itself.
+# Allocation stacks of five frames (the crash's own stack stays whole): the
+# game allocates much, and recording 30 frames each time costs a tenth of a run.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-malloc_context_size=5}
+opts=(-timeout=10 -rss_limit_mb=2048 -entropic=0 -dict="$(dirname "$0")/numbers.dict"
+      -artifact_prefix="$PWD/$(basename "$target")-")
 case $mode in
 replay)
     mapfile -t files < <(find "$corpus" -type f | sort)
