@@ -20,7 +20,7 @@ constexpr int kFood = 110; // type 11
 // The forge on a started game with a bag of our own.
 class ForgeScreenTest : public ScreenTest {
 protected:
-    std::vector<int> probes() const override { return {kCity, kShop}; }
+    std::vector<int> probes() const override { return {models::kCity, kShop}; }
     void SetUp() override {
         ScreenTest::SetUp();
         player().ownedItems.clear();
@@ -439,7 +439,7 @@ TEST_F(ForgeScreenTest, TheShopButtonOpensTheGemTabAndCloseReturnsToTheCity) {
     control->removeModel(kShop);
     ASSERT_TRUE(openForge());
     eng::Stage::get().keyReleased(6);
-    EXPECT_TRUE(probe(kCity));
+    EXPECT_TRUE(probe(models::kCity));
     EXPECT_FALSE(control->childByTag(kForge));
     EXPECT_EQ(clicks(), clicks0 + 1);
 }
@@ -485,8 +485,8 @@ TEST_F(CityRoadTest, TheCitysServiceCharactersLeadToTheShopAndTheForgeAndBack) {
     } cases[] = {{2, kShop, "shop"}, {3, kForge, "loren"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.screen);
-        control->addModel(kCity, 0);
-        auto* city = dynamic_cast<GameLayer*>(control->childByTag(kCity));
+        control->addModel(models::kCity, 0);
+        auto* city = dynamic_cast<GameLayer*>(control->childByTag(models::kCity));
         ASSERT_TRUE(city);
         wait(0.6);
         city->setEnable(true);  // past the name popup of a new character
@@ -494,16 +494,16 @@ TEST_F(CityRoadTest, TheCitysServiceCharactersLeadToTheShopAndTheForgeAndBack) {
         eng::Node* screen = control->childByTag(c.model);
         ASSERT_TRUE(screen);
         EXPECT_EQ(screen->className(), c.screen);
-        EXPECT_FALSE(control->childByTag(kCity));
+        EXPECT_FALSE(control->childByTag(models::kCity));
         if (auto* s = dynamic_cast<shop*>(screen)) {
             EXPECT_EQ(s->typeShown(), 1);
         }
         wait(0.6);
         eng::Stage::get().keyReleased(6);
         EXPECT_FALSE(control->childByTag(c.model));
-        ASSERT_TRUE(control->childByTag(kCity));
-        EXPECT_EQ(control->childByTag(kCity)->className(), "citymain");
-        control->removeModel(kCity);
+        ASSERT_TRUE(control->childByTag(models::kCity));
+        EXPECT_EQ(control->childByTag(models::kCity)->className(), "citymain");
+        control->removeModel(models::kCity);
     }
 }
 

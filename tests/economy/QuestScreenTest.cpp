@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr int kQuests = 11;
 
 // The quest screen on a started game, with quests and a bag of our own.
 class QuestScreenTest : public ScreenTest {
@@ -75,7 +74,7 @@ TEST_F(QuestScreenTest, RowsShowTheStateAndTheRewards) {
     quest(false, false, {equipment, 0, stackable}, {1, 7, 2}, 50);
     quest(true, false, {equipment}, {1}, 0);
     quest(true, true, {stackable}, {3}, 10);
-    openquest* screen = open<openquest>(kQuests);
+    openquest* screen = open<openquest>(models::kQuests);
     ASSERT_TRUE(screen);
     ASSERT_EQ(screen->list()->items.count(), 3);
 
@@ -122,7 +121,7 @@ TEST_F(QuestScreenTest, AClaimGrowsTheOwnedStackAddsTheEquipmentAndSavesEverythi
     QuestObject* q = quest(true, false, {stackable, equipment}, {2, 1}, 300);
     ItemObject* stack = own(stackable, 0, 5);
     fillBag(19, 1);  // 20 cells used
-    openquest* screen = open<openquest>(kQuests);
+    openquest* screen = open<openquest>(models::kQuests);
     ASSERT_TRUE(screen);
     const int items = player().ownedItems.count();
 
@@ -147,7 +146,10 @@ TEST_F(QuestScreenTest, AClaimGrowsTheOwnedStackAddsTheEquipmentAndSavesEverythi
     EXPECT_FALSE(row->button->enabled());
     for (int tag : openquest::kRewardTags) EXPECT_EQ(frame(row->childByTag(tag)), "mvitem0.png");
 
-    // Taken once: a second answer changes nothing.
+    // Taken once: a second answer, with the message closed and the screen
+    // taking answers again, changes nothing.
+    control->closeDialog();
+    ASSERT_TRUE(screen->enabled);
     saves.clear();
     screen->actionDelegate(openquest::kClaimCode, 0);
     EXPECT_EQ(stack->count, 7);
@@ -174,11 +176,11 @@ TEST_F(QuestScreenTest, AClaimIsRefusedUnlessItsRewardsFitInTheBag) {
         SCOPED_TRACE(c.name);
         player().ownedItems.clear();
         player().quests.clear();
-        control->removeModel(kQuests);
+        control->removeModel(models::kQuests);
         control->removeChildByTag(100, true);
         fillBag(c.used);
         QuestObject* q = quest(true, false, c.items, c.counts, 40);
-        openquest* screen = open<openquest>(kQuests);
+        openquest* screen = open<openquest>(models::kQuests);
         ASSERT_TRUE(screen);
         saves.clear();
         const int gold = character().gold;
@@ -199,7 +201,7 @@ TEST_F(QuestScreenTest, WornItemsAndTheActiveCardDoNotCountAsBagCells) {
     own(equipment, -1);
     own(equipment, -1);
     QuestObject* q = quest(true, false, {equipment}, {3}, 0);
-    openquest* screen = open<openquest>(kQuests);
+    openquest* screen = open<openquest>(models::kQuests);
     ASSERT_TRUE(screen);
     EXPECT_EQ(screen->getCountBag(), 27);
     screen->actionDelegate(openquest::kClaimCode, 0);
@@ -209,7 +211,7 @@ TEST_F(QuestScreenTest, WornItemsAndTheActiveCardDoNotCountAsBagCells) {
 
 TEST_F(QuestScreenTest, ANotDoneQuestOnlyClicksAndTheScreenClosesToTheCity) {
     QuestObject* q = quest(false, false, {equipment}, {1}, 100);
-    openquest* screen = open<openquest>(kQuests);
+    openquest* screen = open<openquest>(models::kQuests);
     ASSERT_TRUE(screen);
     wait(0.6);
     const int before = clicks();
@@ -225,8 +227,8 @@ TEST_F(QuestScreenTest, ANotDoneQuestOnlyClicksAndTheScreenClosesToTheCity) {
     screen->setEnable(true);
 
     eng::Stage::get().keyReleased(6);
-    EXPECT_TRUE(probe(kCity));
-    EXPECT_FALSE(control->childByTag(kQuests));
+    EXPECT_TRUE(probe(models::kCity));
+    EXPECT_FALSE(control->childByTag(models::kQuests));
 }
 
 }  // namespace

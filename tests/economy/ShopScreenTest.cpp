@@ -3,12 +3,12 @@
 
 #include "economy/shop.h"
 #include "frame/ScreenFixture.h"
+#include "frame/WidgetFixture.h"
 #include "frame/widgets/ListApp.h"
 #include "heroes/popups/ItemOpenView.h"
 
 namespace {
 
-constexpr int kShop = 7;
 
 // The shop on a started game with the shipped catalogue and a bag of our own.
 class ShopScreenTest : public ScreenTest {
@@ -64,7 +64,7 @@ TEST_F(ShopScreenTest, TheArgumentPicksTheTabAndANumberWithoutATabPicksTheFirst)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.argument);
-        shop* s = open<shop>(kShop, c.argument);
+        shop* s = open<shop>(models::kShop, c.argument);
         ASSERT_TRUE(s);
         EXPECT_EQ(s->typeShown(), c.shown);
         for (int t = 1; t <= shop::kTypes; ++t) EXPECT_EQ(s->tab(t)->enabled(), t != c.shown) << t;
@@ -83,12 +83,12 @@ TEST_F(ShopScreenTest, TheArgumentPicksTheTabAndANumberWithoutATabPicksTheFirst)
             const float descriptionLeft = description->position().x - description->contentSize().w * 0.8f / 2;
             EXPECT_NEAR(descriptionLeft - nameRight, 5, 0.01);
         }
-        control->removeModel(kShop);
+        control->removeModel(models::kShop);
     }
 }
 
 TEST_F(ShopScreenTest, ATabPressListsItsTypeInCatalogueOrder) {
-    shop* s = open<shop>(kShop, 1);
+    shop* s = open<shop>(models::kShop, 1);
     ASSERT_TRUE(s);
     s->tab(11)->activate();
     EXPECT_EQ(s->typeShown(), 11);
@@ -109,7 +109,7 @@ TEST_F(ShopScreenTest, CellsShowTheirPriceInXuOrGoldAndOnlyWhatCanBePaidIsBuyabl
     price(5, 999, 0);     // xu, just enough
     price(6, 0, 0);       // nothing to pay: shown as 0 gold
     price(7, -5, -1);
-    shop* s = open<shop>(kShop, 1);
+    shop* s = open<shop>(models::kShop, 1);
     ASSERT_TRUE(s);
     struct Case {
         int id, amount;
@@ -177,7 +177,7 @@ TEST_F(ShopScreenTest, BuyingPaysByTheRuleAndGrantsOnePiece) {
             ItemObject* stack = c.stack ? own(c.id, 0, c.stack) : nullptr;
             if (c.bagFull)
                 for (int cell = stack ? 1 : 0; cell < 30; ++cell) own(kSword + 1, cell);
-            shop* s = open<shop>(kShop, entry(c.id)->type);
+            shop* s = open<shop>(models::kShop, entry(c.id)->type);
             ASSERT_TRUE(s);
             saveSets.clear();
             press(s, c.id, 1);
@@ -203,8 +203,45 @@ TEST_F(ShopScreenTest, BuyingPaysByTheRuleAndGrantsOnePiece) {
             }
             // A buy is saved whole at once; a refused one saves nothing.
             EXPECT_EQ(saveSets, c.quest ? RecordingSaves::Sets{RecordingSaves::whole()} : RecordingSaves::Sets{});
-            control->removeModel(kShop);
+            control->removeModel(models::kShop);
         }
+}
+
+// Services that find room in the bag but hand out no item, so that a paid
+// piece never arrives; the messages are kept.
+struct NoItemGameplay : FakeGameplay {
+    void openDialog(int, const std::string& line1, const std::string&) override { dialogs.push_back(line1); }
+    std::vector<std::string> dialogs;
+};
+
+// A paid piece that never reaches the bag costs nothing: the price goes back
+// in the currency it was paid in, and the bag-full message says why.
+TEST_F(ShopScreenTest, APieceThatNeverArrivesIsPaidBackInItsCurrency) {
+    constexpr int kSword = 1;
+    struct Case {
+        const char* name;
+        int om, og, money, gold;
+    } cases[] = {
+        {"paid in xu", 400, 0, 450, 10},
+        {"paid in gold", 0, 500, 10, 800},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        price(kSword, c.om, c.og);
+        character().money = c.money;
+        character().gold = c.gold;
+        shop* s = open<shop>(models::kShop, entry(kSword)->type);
+        ASSERT_TRUE(s);
+        NoItemGameplay none;
+        s->setDelegate(&none);
+        press(s, kSword, 1);
+        s->setDelegate(control.get());
+        EXPECT_EQ(character().money, c.money);
+        EXPECT_EQ(character().gold, c.gold);
+        EXPECT_EQ(owned(kSword), 0);
+        EXPECT_EQ(none.dialogs, std::vector<std::string>{"t66"});
+        control->removeModel(models::kShop);
+    }
 }
 
 TEST_F(ShopScreenTest, ABuyGatesEveryCellAgainstWhatIsLeft) {
@@ -215,7 +252,7 @@ TEST_F(ShopScreenTest, ABuyGatesEveryCellAgainstWhatIsLeft) {
     price(4, 400, 0);
     price(5, 700, 0);
     price(9, 500, 0);
-    shop* s = open<shop>(kShop, 1);
+    shop* s = open<shop>(models::kShop, 1);
     ASSERT_TRUE(s);
     for (int id : {1, 2, 4, 5, 9}) EXPECT_TRUE(buyable(s->cell(id))) << id;
 
@@ -241,7 +278,7 @@ TEST_F(ShopScreenTest, ABuyGatesEveryCellAgainstWhatIsLeft) {
 
 TEST_F(ShopScreenTest, ClosingThePopupOnlyEnablesTheShopAgain) {
     character().gold = 10000;
-    shop* s = open<shop>(kShop, 1);
+    shop* s = open<shop>(models::kShop, 1);
     ASSERT_TRUE(s);
     press(s, 1, 0);
     EXPECT_FALSE(s->childByTag(ItemOpenView::kPopupTag));
@@ -261,25 +298,25 @@ TEST_F(ShopScreenTest, ClosingThePopupOnlyEnablesTheShopAgain) {
 }
 
 TEST_F(ShopScreenTest, TheBackKeyClosesToTheCityOnlyOnceTheMaskIsGoneAndNoPopupStands) {
-    shop* s = open<shop>(kShop, 8);
+    shop* s = open<shop>(models::kShop, 8);
     ASSERT_TRUE(s);
     eng::Stage::get().keyReleased(6);
-    EXPECT_TRUE(control->childByTag(kShop));
+    EXPECT_TRUE(control->childByTag(models::kShop));
     wait(0.6);
     s->actionDelegate(shop::kBuyCode, 51);
     eng::Stage::get().keyReleased(6);
-    EXPECT_TRUE(control->childByTag(kShop));
+    EXPECT_TRUE(control->childByTag(models::kShop));
     s->actionDelegate(ItemOpenView::kAnswerCode, 0);
     eng::Stage::get().keyReleased(6);
-    EXPECT_FALSE(control->childByTag(kShop));
-    ASSERT_TRUE(probe(kCity));
+    EXPECT_FALSE(control->childByTag(models::kShop));
+    ASSERT_TRUE(probe(models::kCity));
 }
 
 // The whole road by taps on the window: the cell's button, then the popup's Buy.
 TEST_F(ShopScreenTest, TapsBuyAPiece) {
     character().gold = 700;
     price(2, 0, 600);
-    shop* s = open<shop>(kShop, 1);
+    shop* s = open<shop>(models::kShop, 1);
     ASSERT_TRUE(s);
     wait(0.6);
     auto tap = [](eng::Node* n) {

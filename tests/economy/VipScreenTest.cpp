@@ -12,7 +12,7 @@ constexpr int kVip = 10, kShop = 7;
 // The VIP card screen on a started game with cards of our own.
 class VipScreenTest : public ScreenTest {
 protected:
-    std::vector<int> probes() const override { return {kCity, kShop}; }
+    std::vector<int> probes() const override { return {models::kCity, kShop}; }
 
     void SetUp() override {
         ScreenTest::SetUp();
@@ -183,7 +183,7 @@ TEST_F(VipScreenTest, TheShopButtonOpensTheVipTabAndCloseReturnsToTheCity) {
     ASSERT_TRUE(open<openvip>(kVip));
     wait(0.6);
     eng::Stage::get().keyReleased(6);
-    EXPECT_TRUE(probe(kCity));
+    EXPECT_TRUE(probe(models::kCity));
     EXPECT_FALSE(control->childByTag(kVip));
 }
 

@@ -10,7 +10,6 @@
 #include "frame/PersistFixture.h"
 #include "frame/startup/loading.h"
 
-inline constexpr int kCity = 3;
 
 // A full screen on a started game (slot 1, the shipped catalogues, the
 // generated ranking), reached through the controller, with every sheet and
@@ -40,7 +39,7 @@ protected:
         ModelTable::clearTestRows();
         PersistTest::TearDown();
     }
-    virtual std::vector<int> probes() const { return {kCity}; }
+    virtual std::vector<int> probes() const { return {models::kCity}; }
     ProbeScreen* probe(int model) const { return dynamic_cast<ProbeScreen*>(control->childByTag(model)); }
 
     template <class T>

@@ -25,6 +25,7 @@
 #include "engine/Armature.h"
 #include "engine/FrameAtlas.h"
 #include "engine/Menu.h"
+#include "frame/control/Models.h"
 #include "frame/records/Catalogue.h"
 #include "frame/save/SaveFiles.h"
 #include "frame/save/ValueRanges.h"
@@ -38,7 +39,6 @@
 
 namespace {
 
-constexpr int kCity = 3, kRoster = 5, kForge = 8, kOpponent = 13, kTeam = 12, kBattle = 30;
 // The same seconds of play in a sixth of the frames: every rule steps by the
 // time passed, and what the damaged numbers reach is the point here.
 constexpr double kFrameSeconds = 1.0 / 10;
@@ -128,9 +128,9 @@ T* screen(GameControl& c, int model) {
 }
 
 void roster(GameControl& c, PlayerClass& p) {
-    c.addModel(kRoster, 0);
+    c.addModel(models::kHeroList, 0);
     wait(0.6);
-    auto* r = screen<herolist>(c, kRoster);
+    auto* r = screen<herolist>(c, models::kHeroList);
     if (!r) return;
     std::vector<int> hoids;
     for (HeroObject* h : p.ownedHeroes) hoids.push_back(h->hoid);
@@ -155,14 +155,14 @@ void roster(GameControl& c, PlayerClass& p) {
             r->setEnable(true);
         }
     }
-    c.removeModel(kRoster);
+    c.removeModel(models::kHeroList);
     wait(0.1);
 }
 
 void forge(GameControl& c, PlayerClass& p) {
-    c.addModel(kForge, 0);
+    c.addModel(models::kForge, 0);
     wait(0.6);
-    auto* f = screen<loren>(c, kForge);
+    auto* f = screen<loren>(c, models::kForge);
     if (!f) return;
     // A piece first, then gems; each through its bag cell and the popup.
     auto putIn = [&](ItemObject* it) {
@@ -185,7 +185,7 @@ void forge(GameControl& c, PlayerClass& p) {
     }
     if (f->forgeButton() && f->forgeButton()->enabled()) f->forgeButton()->activate();
     c.removeChildByTag(100, true);
-    c.removeModel(kForge);
+    c.removeModel(models::kForge);
     wait(0.1);
 }
 
@@ -197,17 +197,17 @@ void battle(GameControl& c, PlayerClass& p) {
             break;
         }
     if (!opponent) return;
-    c.addModel(kOpponent, opponent->id);
+    c.addModel(models::kOpponent, opponent->id);
     wait(0.6);
-    auto* view = screen<openhero>(c, kOpponent);
+    auto* view = screen<openhero>(c, models::kOpponent);
     if (!view || !view->fightButton()) return;
     view->fightButton()->activate();
-    auto* teamScreen = screen<team>(c, kTeam);
+    auto* teamScreen = screen<team>(c, models::kTeam);
     if (!teamScreen) return;
     wait(1.0);
     teamScreen->fightButton->activate();
     wait(6.0);  // the curtain's steps
-    auto* b = screen<play>(c, kBattle);
+    auto* b = screen<play>(c, models::kBattle);
     if (!b) return;
     wait(3.0);
     if (auto* menu = dynamic_cast<eng::Menu*>(b->childByTag(BattleScene::kMenuTag)); menu && !menu->children().empty())
@@ -239,9 +239,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     loadPictures();
     GameControl& c = game.control();
-    c.addModel(kCity, 0);
+    c.addModel(models::kCity, 0);
     wait(1.5);
-    c.removeModel(kCity);
+    c.removeModel(models::kCity);
     const size_t road = size % kEditBytes;
     if (road <= 2) roster(c, p);
     if (road == 0 || road == 3 || road == 4) forge(c, p);

@@ -72,8 +72,8 @@ TEST_F(ChallengeTest, ARankedOpponentIsBeatenOnAutoAndTheRoadLeadsBackToTheCity)
     saveSets.clear();
     tap(result->againButton());
     wait(4.0);
-    EXPECT_EQ(control->currentModel, kCity);
-    EXPECT_TRUE(control->childByTag(kCity));
+    EXPECT_EQ(control->currentModel, models::kCity);
+    EXPECT_TRUE(control->childByTag(models::kCity));
     EXPECT_FALSE(control->childByTag(kBattle));
     EXPECT_FALSE(control->childByTag(kResult));
     // The way out, then the close of the battle and of the result.

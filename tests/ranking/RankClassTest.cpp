@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <climits>
 #include <set>
 
@@ -323,17 +324,21 @@ TEST_F(RankClassTest, ItemsFollowTheStarBandsAndNewRanksTheVipBands) {
     RankClass rank;
     rank.setDelegate(ranking.get());
     rank.setPlayer(&player());
+    // Each band's lowest star is drawn, and nothing below it: the bands turn
+    // over between 35 and 36, 50 and 51, 65 and 66, 80 and 81.
     struct StarCase { int level, minStar; };
-    for (const StarCase& c : {StarCase{35, 1}, {36, 2}, {80, 4}, {81, 5}}) {
+    for (const StarCase& c : {StarCase{35, 1}, {36, 2}, {50, 2}, {51, 3}, {65, 3}, {66, 4}, {80, 4}, {81, 5}}) {
+        int lowest = INT_MAX;
         for (int roll = 0; roll < 50; ++roll) {
             const RankClass::Items items = rank.rollItems(c.level, 10);
             for (size_t k = 0; k < 6; ++k) {
                 const ItemObjectOpen* it = Catalogue::item(player(), items.item[k]);
                 ASSERT_NE(it, nullptr) << "level " << c.level << " slot " << k + 1;
                 EXPECT_EQ(it->type, static_cast<int>(k) + 1);
-                EXPECT_GE(it->star, c.minStar) << "level " << c.level;
+                lowest = std::min(lowest, it->star);
             }
         }
+        EXPECT_EQ(lowest, c.minStar) << "level " << c.level;
     }
     for (int roll = 0; roll < 50; ++roll)
         for (float plus : rank.rollItems(30, 10).plus) {

@@ -218,7 +218,7 @@ TEST_F(RankScreensTest, TheRankingClosesToTheCityOnceAndIgnoresTapsWhileDisabled
     screen->setEnable(true);
 
     eng::Stage::get().keyReleased(6);
-    EXPECT_TRUE(control->childByTag(kCity));
+    EXPECT_TRUE(control->childByTag(models::kCity));
     EXPECT_FALSE(control->childByTag(kRanking));
 }
 
@@ -423,7 +423,7 @@ TEST_F(RankScreensTest, TheOpponentViewClosesToTheCity) {
     view->actionDelegate(5, 1);  // no popup sends here: only the click
     EXPECT_EQ(clicks(), before + 1);
     eng::Stage::get().keyReleased(6);
-    EXPECT_TRUE(control->childByTag(kCity));
+    EXPECT_TRUE(control->childByTag(models::kCity));
     EXPECT_FALSE(control->childByTag(kOpponent));
 }
 

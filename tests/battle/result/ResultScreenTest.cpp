@@ -51,11 +51,12 @@ protected:
             e->upc3 = 100;
             p.heroCatalogue.push(e.get());
         }
-        // Ids 1..8 are single pieces, 101..110 stack.
+        // Ids 1..8 are single pieces (5 of type 6, the last type that never
+        // stacks), 101..110 stack.
         for (int id : {1, 2, 3, 4, 5, 6, 7, 8, 101, 102, 103, 104, 105, 106, 107, 108, 109, 110}) {
             eng::Ptr<ItemObjectOpen> e = ItemObjectOpen::create();
             e->id = id;
-            e->type = id > 100 ? 7 : 1;
+            e->type = id > 100 ? 7 : id == 5 ? 6 : 1;
             p.itemCatalogue.push(e.get());
         }
         for (int id = 1; id <= 2; ++id) {
@@ -313,6 +314,31 @@ TEST_F(ResultTest, StarsAndChestsFollowTheOutcome) {
     }
 }
 
+// A guard-post hero's experience: the amount a level needs raises it, with the
+// requirement taken off; one short leaves it where it is.
+TEST_F(ResultTest, ExperienceRaisesTheLevelAtExactlyTheAmountNeeded) {
+    // Level 2 needs 570, level 3 990.
+    struct Case {
+        const char* name;
+        int gained, lv, exp;
+    } cases[] = {
+        {"one short", 569, 2, 569},
+        {"exactly", 570, 3, 0},
+        {"one past", 571, 3, 1},
+        {"exactly two levels", 570 + 990, 4, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        control->removeModel(models::kResult);
+        ownHeroes(4);  // no stage hero: straight to the outcome
+        HeroObject* guard = player().ownedHeroes.atInt(1);
+        player().battleHeroExp = c.gained;
+        ASSERT_NE(open(), nullptr);
+        EXPECT_EQ(guard->lv, c.lv);
+        EXPECT_EQ(guard->exp, c.exp);
+    }
+}
+
 TEST_F(ResultTest, GuardPostHeroesGetButtonsAndTheFirstIsShown) {
     ownHeroes(4);
     player().ownedHeroes.atInt(2)->status = 0;  // not on a post
@@ -347,20 +373,22 @@ TEST_F(ResultTest, CampaignChestDrawsTheLevelsRewards) {
         std::vector<float> draws;  // k, then the better-item draw when it is made
         int step;
         bool fullBag;
+        int owned;    // catalogue id of a piece owned before, 0 none
         int item;     // catalogue id obtained, 0 for gold
         int gold;     // gold gained
         bool dialog;  // the bag-full message
     };
-    const float k1 = 1.5f / 6, k3 = 3.5f / 6;
+    const float k1 = 1.5f / 6, k3 = 3.5f / 6, k4 = 4.5f / 6;
     const Case cases[] = {
-        {"k 0 stands for no reward: gold, no message", {0.0f, 0.0f}, 4, false, 0, 10, false},
-        {"first reward, better by 3", {k1, 0.010f}, 4, false, 4, 0, false},
-        {"first reward, better by 2", {k1, 0.020f}, 4, false, 3, 0, false},
-        {"first reward, better by 1", {k1, 0.040f}, 4, false, 2, 0, false},
-        {"first reward as it is", {k1, 0.045f}, 4, false, 1, 0, false},
-        {"old point: never better", {k1}, 1, false, 1, 0, false},
-        {"reward that names no entry: message and gold", {k3, 0.5f, 0.99f}, 4, false, 0, 29, true},
-        {"full bag: message and gold", {k1, 0.5f, 0.1f, 0.1f, 0.0f}, 4, true, 0, 10, true},
+        {"k 0 stands for no reward: gold, no message", {0.0f, 0.0f}, 4, false, 0, 0, 10, false},
+        {"first reward, better by 3", {k1, 0.010f}, 4, false, 0, 4, 0, false},
+        {"first reward, better by 2", {k1, 0.020f}, 4, false, 0, 3, 0, false},
+        {"first reward, better by 1", {k1, 0.040f}, 4, false, 0, 2, 0, false},
+        {"first reward as it is", {k1, 0.045f}, 4, false, 0, 1, 0, false},
+        {"old point: never better", {k1}, 1, false, 0, 1, 0, false},
+        {"reward that names no entry: message and gold", {k3, 0.5f, 0.99f}, 4, false, 0, 0, 29, true},
+        {"full bag: message and gold", {k1, 0.5f, 0.1f, 0.1f, 0.0f}, 4, true, 0, 0, 10, true},
+        {"a type 6 piece beside the one owned, never onto it", {k4, 0.5f}, 4, false, 5, 5, 0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -368,6 +396,16 @@ TEST_F(ResultTest, CampaignChestDrawsTheLevelsRewards) {
         control->closeDialog();
         player().ownedItems.clear();
         if (c.fullBag) fillBag();
+        ItemObject* before = nullptr;
+        if (c.owned) {
+            eng::Ptr<ItemObject> it = ItemObject::create();
+            it->id = c.owned;
+            it->itid = 8000;
+            it->count = 1;
+            it->indexbag = 0;
+            player().ownedItems.push(it.get());
+            before = it.get();
+        }
         ownHeroes(4);
         player().battleWon = false;
         player().battleStep = c.step;
@@ -381,6 +419,9 @@ TEST_F(ResultTest, CampaignChestDrawsTheLevelsRewards) {
         EXPECT_EQ(player().ownedItems.count() - itemsBefore, c.item ? 1 : 0);
         if (c.item) {
             EXPECT_EQ(newestItemId(), c.item);
+        }
+        if (before) {
+            EXPECT_EQ(before->count, 1);
         }
         EXPECT_EQ(character().gold - 100, c.gold);
         EXPECT_EQ(control->childByTag(GameControl::kDialogTag) != nullptr, c.dialog);

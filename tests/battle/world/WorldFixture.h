@@ -18,12 +18,11 @@
 // probe screen under model 3.
 class WorldTest : public BattleTest {
 protected:
-    static constexpr int kCity = 3;
 
     void SetUp() override {
         BattleTest::SetUp();
         ASSERT_TRUE(eng::Stage::get().frames().addSheet("map/mapworld.plist"));
-        probeAt(kCity);
+        probeAt(models::kCity);
         PlayerClass& p = player();
         // The slot keeps the level its main hero had when it was last saved.
         p.currentData->lv = mainHero->lv = 12;

@@ -260,12 +260,12 @@ TEST_F(WorldSceneTest, ARivalsShotHitsTheCharacterWhenHostileAndMonstersWhenNot)
 TEST_F(WorldSceneTest, CloseAndBackSaveTheCharacterHeroesAndItemsButNotTheWorlds) {
     for (const bool back : {false, true}) {
         SCOPED_TRACE(back ? "back" : "close");
-        control->removeModel(kCity);
+        control->removeModel(models::kCity);
         mapworld* w = runningWorld(1);
         if (back) w->onKeyReleased(static_cast<int>(eng::Key::Back));
         else w->menuCloseCallback(nullptr);
         EXPECT_EQ(saves, (std::vector<std::string>{"data", "hero", "item"}));
-        EXPECT_TRUE(probe(kCity));
+        EXPECT_TRUE(probe(models::kCity));
         frames(1);
         EXPECT_EQ(scene15(), nullptr);
     }
@@ -287,7 +287,7 @@ TEST_F(WorldSceneTest, TheWorldListAnswersInFourWays) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        control->removeModel(kCity);
+        control->removeModel(models::kCity);
         while (scene15()) control->removeModel(mapworld::kModel);
         frames(1);
         mapworld* w = runningWorld(1);
@@ -309,7 +309,7 @@ TEST_F(WorldSceneTest, TheWorldListAnswersInFourWays) {
         frames(1);
         EXPECT_EQ(saves, c.saved);
         EXPECT_EQ(w->childByTag(mapworld::kListTag), nullptr);
-        EXPECT_EQ(probe(kCity) != nullptr, c.city);
+        EXPECT_EQ(probe(models::kCity) != nullptr, c.city);
         if (c.stays) {
             EXPECT_EQ(scene15(), w);
             EXPECT_TRUE(w->enabled);
@@ -396,7 +396,7 @@ TEST_F(WorldSceneTest, DeathByAMonsterCostsFivePercentAndLeavesForTheCity) {
     EXPECT_EQ(mainHero->exp, 1000 - penalty);
     EXPECT_TRUE(control->childByTag(100)) << "the dialog";
     EXPECT_EQ(saves, (std::vector<std::string>{"data", "hero", "item"}));
-    EXPECT_TRUE(probe(kCity));
+    EXPECT_TRUE(probe(models::kCity));
     frames(1);
     EXPECT_EQ(scene15(), nullptr);
 }
@@ -410,7 +410,7 @@ TEST_F(WorldSceneTest, ADeathUnderTheWorldListIsPaidOnceAndLeavesWhenTheListAnsw
     for (const Case& c : {Case{"closed", -1, true}, Case{"the current world", 1, true},
                           Case{"another world", 2, false}}) {
         SCOPED_TRACE(c.what);
-        control->removeModel(kCity);
+        control->removeModel(models::kCity);
         while (scene15()) control->removeModel(mapworld::kModel);
         frames(1);
         mainHero->exp = 1000;
@@ -435,7 +435,7 @@ TEST_F(WorldSceneTest, ADeathUnderTheWorldListIsPaidOnceAndLeavesWhenTheListAnsw
         const eng::Ptr<mapworld> keep(w);
         eng::Stage::get().tapNode(target);
         frames(1);
-        EXPECT_EQ(probe(kCity) != nullptr, c.city);
+        EXPECT_EQ(probe(models::kCity) != nullptr, c.city);
         if (c.city) {
             EXPECT_EQ(tag15Count(), 0);
             EXPECT_NE(std::find(saves.begin(), saves.end(), "data"), saves.end());

@@ -63,7 +63,7 @@ TEST_F(ControlTest, UnknownModelAddsNothingButBecomesCurrent) {
 TEST_F(ControlTest, SendEnableReachesOnlyTheScreensFromTheCreatorToTheTopUp) {
     using namespace models;
     struct Case { int model; bool reached; };
-    const Case cases[] = {{kLoading, false},    {kMenu, false},       {kCreateChar, true}, {kCity, true},
+    const Case cases[] = {{kLoading, false},    {kMenu, false},       {kCreateChar, true}, {models::kCity, true},
                           {kForge, true},       {kTopUp, true},       {kWorldBattle, false},
                           {kDragonHome, false}, {kBattle, false},     {kResult, false}};
     for (const Case& c : cases) {

@@ -131,16 +131,16 @@ protected:
 
 TEST_F(CityCloseFailureTest, AFailedCloseKeepsTheGameInTheCity) {
     player().currentData->setName("Mộc An");  // named: no name popup over the city
-    control->addModel(kCity);
+    control->addModel(models::kCity);
     eng::Stage::get().advanceTime(0.6);  // the entry mask has faded, no walker has come near yet
-    auto* city = dynamic_cast<citymain*>(control->childByTag(kCity));
+    auto* city = dynamic_cast<citymain*>(control->childByTag(models::kCity));
     ASSERT_NE(city, nullptr);
     control->closeDialog();
     ASSERT_TRUE(city->enabled);
     player().currentData->gold += 7;
     disk.failing = true;
     city->menuCloseCallback(nullptr);
-    EXPECT_EQ(control->childByTag(kCity), city);
+    EXPECT_EQ(control->childByTag(models::kCity), city);
     EXPECT_TRUE(player().gameLoaded);
     EXPECT_TRUE(dialogShows(message()));
     control->closeDialog();

@@ -505,7 +505,7 @@ TEST_F(HeroRosterTest, TheBackKeyClosesToTheCityOnlyOnceTheMaskHasFadedAndWhileE
     const int before = clicks();
     back();
     EXPECT_FALSE(control->childByTag(kRoster));
-    EXPECT_TRUE(probe(kCity));
+    EXPECT_TRUE(probe(models::kCity));
     EXPECT_EQ(clicks(), before + 1);
 }
 

@@ -21,7 +21,7 @@ inline constexpr int kRoster = 5, kSummon = 6, kShopModel = 7;
 //   cell 1 and 4 souls of hero 3 (catalogue 63) in cell 5.
 class HeroScreensTest : public ScreenTest {
 protected:
-    std::vector<int> probes() const override { return {kCity, kShopModel}; }
+    std::vector<int> probes() const override { return {models::kCity, kShopModel}; }
 
     void SetUp() override {
         ScreenTest::SetUp();

@@ -11,19 +11,19 @@ protected:
     std::vector<int> probes() const override { return {kShopModel}; }
     citymain* city() {
         wait(0.6);
-        return dynamic_cast<citymain*>(control->childByTag(kCity));
+        return dynamic_cast<citymain*>(control->childByTag(models::kCity));
     }
 };
 
 TEST_F(HeroScreensRoadTest, TheCityLeadsToTheRosterAndTheSummoningScreenAndTheyCloseBackToIt) {
     data().setName("Roamer");  // named: the city asks for no name
-    control->addModel(kCity, 0);
+    control->addModel(models::kCity, 0);
     citymain* c = city();
     ASSERT_TRUE(c);
     c->menuAtkHeroCallback(nullptr);
     auto* roster = dynamic_cast<herolist*>(control->childByTag(kRoster));
     ASSERT_TRUE(roster);
-    EXPECT_FALSE(control->childByTag(kCity));
+    EXPECT_FALSE(control->childByTag(models::kCity));
     EXPECT_EQ(roster->currentHero(), main);
     wait(0.6);
     back();
@@ -34,7 +34,7 @@ TEST_F(HeroScreensRoadTest, TheCityLeadsToTheRosterAndTheSummoningScreenAndTheyC
     c->actionDelegate(90, 1);  // the summoning service character's bubble
     auto* summon = dynamic_cast<heroopen*>(control->childByTag(kSummon));
     ASSERT_TRUE(summon);
-    EXPECT_FALSE(control->childByTag(kCity));
+    EXPECT_FALSE(control->childByTag(models::kCity));
     summon->closeButton()->activate();
     EXPECT_FALSE(control->childByTag(kSummon));
     EXPECT_TRUE(city());

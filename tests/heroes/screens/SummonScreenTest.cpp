@@ -303,8 +303,8 @@ TEST_F(SummonScreenTest, TheBackKeyAndCloseReturnToTheCityOnlyWhileTheScreenIsEn
         EXPECT_EQ(exits(), 0) << "the application is not left";
         EXPECT_EQ(clicks(), before + 1);
         EXPECT_FALSE(control->childByTag(kSummon));
-        EXPECT_TRUE(probe(kCity));
-        control->removeModel(kCity);
+        EXPECT_TRUE(probe(models::kCity));
+        control->removeModel(models::kCity);
     }
 }
 
