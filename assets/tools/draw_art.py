@@ -369,7 +369,7 @@ def draw_button(c, name):
         button(c, 4, 4, w - 4, h - 4, (240, 150, 40))
         c.poly([(cx - 12, cy - 18), (cx + 20, cy - 1), (cx - 12, cy + 16)], WHITE, INK, 2)
     elif base == "bttab.png":
-        col = (80, 120, 190) if not dim else (150, 120, 70)
+        col = (80, 120, 190) if not dim else (100, 78, 45)  # a tab not chosen: deep, so its white caption reads
         c.rrect(2, 2, w - 2, h + 10, 12, vgrad(shade(col, 0.3), shade(col, -0.3), 0, h), GOLD if not dim else GOLD_DARK, 2)
     elif base == "bttiemnang.png":
         # The body keeps to the frame's upper part: the buttons stand just above
@@ -451,7 +451,8 @@ def draw_slot(c, name):
         return
     if name == "mvitemlock.png":
         c.ring(cx, cy - 8, 12, 6, (170, 170, 180), a0=4.71, a1=7.85)
-        c.rrect(cx - 18, cy - 6, cx + 18, cy + 22, 5, vgrad((240, 200, 80), (170, 120, 40), cy - 6, cy + 22), INK, 2)
+        # Deep bronze: the slot's white count stands on the lock's body.
+        c.rrect(cx - 18, cy - 6, cx + 18, cy + 22, 5, vgrad((160, 115, 40), (95, 62, 22), cy - 6, cy + 22), INK, 2)
         c.circle(cx, cy + 6, 4, INK)
         return
     if name == "mvitem_check.png":
