@@ -46,6 +46,7 @@ STAR_COLOURS = {0: (120, 120, 130), 1: (170, 170, 175), 2: (90, 190, 90), 3: (70
                 4: (170, 90, 225), 5: (240, 180, 50), 6: (230, 70, 60)}
 # Hero types 1..5 (badges, portraits' ground).
 TYPE_COLOURS = {1: (220, 80, 60), 2: (70, 140, 230), 3: (90, 180, 80), 4: (230, 190, 60), 5: (160, 100, 220)}
+BADGE_STEEL = (86, 92, 112)  # the face of a hero type's badge
 
 
 def rng(name):
@@ -624,9 +625,11 @@ def draw_type_badge(c, name):
     w, h = c.w, c.h
     k = int(name[8])
     dim = name.endswith("_dis.png")
-    col = TYPE_COLOURS[k]
-    if dim:
-        col = grey(col)
+    # One steel face for every type: a red or a blue face would read as fire
+    # or water on a hero of another element.
+    col = BADGE_STEEL
+    if dim:  # a class not chosen: darker, under a grey rim
+        col = shade(grey(col), -0.4)
     cx, cy = w / 2, h / 2
     c.circle(cx, cy + 3, w * 0.45, (0, 0, 0, 120))
     c.circle(cx, cy, w * 0.45, rgrad(shade(col, 0.4), shade(col, -0.4), cx - 10, cy - 12, w * 0.55), GOLD if not dim else (140, 140, 140), 4)
