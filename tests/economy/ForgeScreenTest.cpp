@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr int kForge = 8, kShop = 7;
 constexpr int kSword = 1;  // equipment, type 1
 constexpr int kGem = 41;   // type 7
 constexpr int kFood = 110; // type 11
@@ -20,7 +19,7 @@ constexpr int kFood = 110; // type 11
 // The forge on a started game with a bag of our own.
 class ForgeScreenTest : public ScreenTest {
 protected:
-    std::vector<int> probes() const override { return {models::kCity, kShop}; }
+    std::vector<int> probes() const override { return {models::kCity, models::kShop}; }
     void SetUp() override {
         ScreenTest::SetUp();
         player().ownedItems.clear();
@@ -44,7 +43,7 @@ protected:
     ItemObject* gem(int cell, int power, int count = 1) { return own(kGem, cell, count, {power}); }
 
     loren* openForge() {
-        loren* f = open<loren>(kForge);
+        loren* f = open<loren>(models::kForge);
         if (f) wait(0.6);
         return f;
     }
@@ -118,7 +117,7 @@ TEST_F(ForgeScreenTest, TheChanceIsTheGemsPowerOverTheLevelsNeed) {
         EXPECT_EQ(f->percent(), c.percent);
         EXPECT_EQ(text(f, loren::kChanceTag), "text 65: " + std::to_string(c.percent) + "%");
         EXPECT_EQ(f->forgeButton()->enabled(), c.forgeable);
-        control->removeModel(kForge);
+        control->removeModel(models::kForge);
     }
 }
 
@@ -207,7 +206,7 @@ TEST_F(ForgeScreenTest, AForgeUsesTheGemsAndTheRollDecides) {
         // The gems are spent either way: the press is saved whole.
         EXPECT_EQ(saveSets, RecordingSaves::Sets{RecordingSaves::whole()});
         control->removeChildByTag(100, true);
-        control->removeModel(kForge);
+        control->removeModel(models::kForge);
     }
 }
 
@@ -424,23 +423,23 @@ TEST_F(ForgeScreenTest, ThePopupOffersTheForgeForEquipmentAndGems) {
 }
 
 TEST_F(ForgeScreenTest, TheShopButtonOpensTheGemTabAndCloseReturnsToTheCity) {
-    loren* f = open<loren>(kForge);
+    loren* f = open<loren>(models::kForge);
     ASSERT_TRUE(f);
     eng::Stage::get().keyReleased(6);  // the mask still fades
-    EXPECT_TRUE(control->childByTag(kForge));
+    EXPECT_TRUE(control->childByTag(models::kForge));
     wait(0.6);
     auto* menu = dynamic_cast<eng::Menu*>(f->childByTag(loren::kButtonMenuTag));
     ASSERT_TRUE(menu);
     dynamic_cast<eng::MenuItem*>(menu->children()[1].get())->activate();
-    ASSERT_TRUE(probe(kShop));
-    EXPECT_EQ(probe(kShop)->argument, 7);
-    EXPECT_FALSE(control->childByTag(kForge));
+    ASSERT_TRUE(probe(models::kShop));
+    EXPECT_EQ(probe(models::kShop)->argument, 7);
+    EXPECT_FALSE(control->childByTag(models::kForge));
 
-    control->removeModel(kShop);
+    control->removeModel(models::kShop);
     ASSERT_TRUE(openForge());
     eng::Stage::get().keyReleased(6);
     EXPECT_TRUE(probe(models::kCity));
-    EXPECT_FALSE(control->childByTag(kForge));
+    EXPECT_FALSE(control->childByTag(models::kForge));
     EXPECT_EQ(clicks(), clicks0 + 1);
 }
 
@@ -482,7 +481,7 @@ TEST_F(CityRoadTest, TheCitysServiceCharactersLeadToTheShopAndTheForgeAndBack) {
     struct Case {
         int kind, model;
         const char* screen;
-    } cases[] = {{2, kShop, "shop"}, {3, kForge, "loren"}};
+    } cases[] = {{2, models::kShop, "shop"}, {3, models::kForge, "loren"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.screen);
         control->addModel(models::kCity, 0);

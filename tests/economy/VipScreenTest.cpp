@@ -7,12 +7,11 @@
 
 namespace {
 
-constexpr int kVip = 10, kShop = 7;
 
 // The VIP card screen on a started game with cards of our own.
 class VipScreenTest : public ScreenTest {
 protected:
-    std::vector<int> probes() const override { return {models::kCity, kShop}; }
+    std::vector<int> probes() const override { return {models::kCity, models::kShop}; }
 
     void SetUp() override {
         ScreenTest::SetUp();
@@ -51,7 +50,7 @@ protected:
 
 TEST_F(VipScreenTest, TheCellsShowTheOwnedCountsAndOnlyOwnedCardsCanBeUsed) {
     card(53, 2, 0, 50, {});
-    openvip* screen = open<openvip>(kVip);
+    openvip* screen = open<openvip>(models::kVip);
     ASSERT_TRUE(screen);
     struct Case {
         int id;
@@ -84,7 +83,7 @@ TEST_F(VipScreenTest, TheCellsShowTheOwnedCountsAndOnlyOwnedCardsCanBeUsed) {
 TEST_F(VipScreenTest, UsingACardMakesItActiveAndReplacingItBringsTheOldOneBack) {
     ItemObject* c53 = card(53, 2, 0, 300, {10, 0, 20, 0, 0, 5, 0, 0});
     ItemObject* c58 = card(58, 1, 1, 900, {1, 2, 3, 4, 5, 6, 7, 8});
-    openvip* screen = open<openvip>(kVip);
+    openvip* screen = open<openvip>(models::kVip);
     ASSERT_TRUE(screen);
 
     screen->actionDelegate(openvip::kUseCode, 53);
@@ -126,7 +125,7 @@ TEST_F(VipScreenTest, TappingTheSlotPutsTheActiveCardBack) {
     character().vip = c54->itid;
     character().vip1 = 4;
     character().lc = 200;  // less than the card's power
-    openvip* screen = open<openvip>(kVip);
+    openvip* screen = open<openvip>(models::kVip);
     ASSERT_TRUE(screen);
     EXPECT_TRUE(screen->activeSlot()->enabled());
     EXPECT_EQ(screen->statList()->items.count(), 1);
@@ -151,7 +150,7 @@ TEST_F(VipScreenTest, AFullBagBlocksUsingAndReturningACard) {
     fillBag(1);
     character().vip = c52->itid;
     character().vip1 = 2;
-    openvip* screen = open<openvip>(kVip);
+    openvip* screen = open<openvip>(models::kVip);
     ASSERT_TRUE(screen);
 
     screen->actionDelegate(openvip::kUseCode, 57);
@@ -167,7 +166,7 @@ TEST_F(VipScreenTest, AFullBagBlocksUsingAndReturningACard) {
 }
 
 TEST_F(VipScreenTest, TheShopButtonOpensTheVipTabAndCloseReturnsToTheCity) {
-    openvip* screen = open<openvip>(kVip);
+    openvip* screen = open<openvip>(models::kVip);
     ASSERT_TRUE(screen);
     wait(0.6);
     ASSERT_GE(screen->childByTag(openvip::kListTag) ? 1 : 0, 1);
@@ -175,16 +174,16 @@ TEST_F(VipScreenTest, TheShopButtonOpensTheVipTabAndCloseReturnsToTheCity) {
     auto* menu = dynamic_cast<eng::Menu*>(screen->childByTag(76));
     ASSERT_TRUE(menu);
     dynamic_cast<eng::MenuItem*>(menu->children()[1].get())->activate();
-    ASSERT_TRUE(probe(kShop));
-    EXPECT_EQ(probe(kShop)->argument, 8);
-    EXPECT_FALSE(control->childByTag(kVip));
+    ASSERT_TRUE(probe(models::kShop));
+    EXPECT_EQ(probe(models::kShop)->argument, 8);
+    EXPECT_FALSE(control->childByTag(models::kVip));
 
-    control->removeModel(kShop);
-    ASSERT_TRUE(open<openvip>(kVip));
+    control->removeModel(models::kShop);
+    ASSERT_TRUE(open<openvip>(models::kVip));
     wait(0.6);
     eng::Stage::get().keyReleased(6);
     EXPECT_TRUE(probe(models::kCity));
-    EXPECT_FALSE(control->childByTag(kVip));
+    EXPECT_FALSE(control->childByTag(models::kVip));
 }
 
 }  // namespace

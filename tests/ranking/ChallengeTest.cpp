@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr int kOpponent = 13, kTeam = 12, kBattle = 30, kResult = 31;
 
 // A challenge of a ranked opponent played headless on the real screens, from
 // the opponent view through the team screen, the battle on Auto and the
@@ -31,14 +30,14 @@ TEST_F(ChallengeTest, ARankedOpponentIsBeatenOnAutoAndTheRoadLeadsBackToTheCity)
     character.upc1 = 20000;  // strong enough for any opponent
     character.upc3 = 2000000;
 
-    openhero* view = open<openhero>(kOpponent, opponent->id);
+    openhero* view = open<openhero>(models::kOpponent, opponent->id);
     ASSERT_TRUE(view);
     wait(0.6);
     view->fightButton()->activate();
     ASSERT_EQ(player().enemyTeam.count(), 5);
     for (MonterObject* foe : player().enemyTeam) EXPECT_EQ(foe->wait, 1);
 
-    auto* teamScreen = dynamic_cast<team*>(control->childByTag(kTeam));
+    auto* teamScreen = dynamic_cast<team*>(control->childByTag(models::kTeam));
     ASSERT_TRUE(teamScreen);
     wait(1.0);
     saveSets.clear();
@@ -46,9 +45,9 @@ TEST_F(ChallengeTest, ARankedOpponentIsBeatenOnAutoAndTheRoadLeadsBackToTheCity)
     wait(6.0);  // the curtain's steps: the saves, then the battle
     // The curtain's save, then the team screen's close.
     EXPECT_EQ(saveSets, (RecordingSaves::Sets{{"data", "hero", "item"}, RecordingSaves::whole()}));
-    auto* battle = dynamic_cast<play*>(control->childByTag(kBattle));
+    auto* battle = dynamic_cast<play*>(control->childByTag(models::kBattle));
     ASSERT_TRUE(battle);
-    EXPECT_FALSE(control->childByTag(kTeam));
+    EXPECT_FALSE(control->childByTag(models::kTeam));
 
     wait(3.0);  // the opening and the entry of the only wave
     auto* menu = dynamic_cast<eng::Menu*>(battle->childByTag(BattleScene::kMenuTag));
@@ -60,7 +59,7 @@ TEST_F(ChallengeTest, ARankedOpponentIsBeatenOnAutoAndTheRoadLeadsBackToTheCity)
     EXPECT_EQ(player().battleMode, 2);
 
     wait(play::kEndDelay);
-    auto* result = dynamic_cast<over*>(control->childByTag(kResult));
+    auto* result = dynamic_cast<over*>(control->childByTag(models::kResult));
     ASSERT_TRUE(result);
     EXPECT_EQ(result->rewardButton(), nullptr);  // no stage hero in an opponent fight
     wait(1.0);
@@ -74,8 +73,8 @@ TEST_F(ChallengeTest, ARankedOpponentIsBeatenOnAutoAndTheRoadLeadsBackToTheCity)
     wait(4.0);
     EXPECT_EQ(control->currentModel, models::kCity);
     EXPECT_TRUE(control->childByTag(models::kCity));
-    EXPECT_FALSE(control->childByTag(kBattle));
-    EXPECT_FALSE(control->childByTag(kResult));
+    EXPECT_FALSE(control->childByTag(models::kBattle));
+    EXPECT_FALSE(control->childByTag(models::kResult));
     // The way out, then the close of the battle and of the result.
     EXPECT_EQ(saveSets, (RecordingSaves::Sets{{"data", "hero", "item"}, RecordingSaves::whole(),
                                               RecordingSaves::whole()}));

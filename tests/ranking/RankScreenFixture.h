@@ -4,12 +4,11 @@
 
 #include "frame/ScreenFixture.h"
 
-inline constexpr int kRanking = 9, kTeam = 12, kOpponent = 13;
 
 // The ranking screen and the opponent view; the city and the team screen are probes.
 class RankScreenTest : public ScreenTest {
 protected:
-    std::vector<int> probes() const override { return {models::kCity, kTeam}; }
+    std::vector<int> probes() const override { return {models::kCity, models::kTeam}; }
 
     // Replaces the ranking with entries of these names; entry i has id i + 1
     // unless its name is "me" (the player's own entry, id -1).

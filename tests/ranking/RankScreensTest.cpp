@@ -39,7 +39,7 @@ const eng::Label* labelAt(const eng::Node* node, int tag) { return dynamic_cast<
 
 TEST_F(RankScreensTest, TheListShowsNamesLevelsAndBadgesAndSelectsTheFirstEntry) {
     rankEntries({"Alpha One", "me", "abc", "Delta Four", "Echo Five"});
-    openrank* screen = open<openrank>(kRanking);
+    openrank* screen = open<openrank>(models::kRanking);
     ASSERT_TRUE(screen);
     ListApp* list = screen->list();
     ASSERT_EQ(list->items.count(), 5);
@@ -105,7 +105,7 @@ TEST_F(RankScreensTest, TheDetailPanelShowsTheTeamOnTheGridAndTheItemsWithTheirF
     e.it5 = six, e.itad5 = 7;
     e.it6 = 0;
 
-    openrank* screen = open<openrank>(kRanking);
+    openrank* screen = open<openrank>(models::kRanking);
     ASSERT_TRUE(screen);
     auto* klass = dynamic_cast<eng::Armature*>(screen->childByTag(RankView::kArmatureTag));
     ASSERT_TRUE(klass);
@@ -180,7 +180,7 @@ TEST_F(RankScreensTest, TheDetailPanelShowsTheTeamOnTheGridAndTheItemsWithTheirF
 TEST_F(RankScreensTest, AClassOutsideTheCharactersShowsNoClassArmature) {
     rankEntries({"Alpha One"});
     player().rankEntries.atInt(0)->type = 7;
-    openrank* screen = open<openrank>(kRanking);
+    openrank* screen = open<openrank>(models::kRanking);
     ASSERT_TRUE(screen);
     EXPECT_EQ(screen->childByTag(RankView::kArmatureTag), nullptr);
     EXPECT_EQ(labelAt(screen, RankView::kNameTag)->text(), "Alpha One");
@@ -188,7 +188,7 @@ TEST_F(RankScreensTest, AClassOutsideTheCharactersShowsNoClassArmature) {
 
 TEST_F(RankScreensTest, AnEmptyRankingSelectsNothing) {
     player().rankEntries.clear();
-    openrank* screen = open<openrank>(kRanking);
+    openrank* screen = open<openrank>(models::kRanking);
     ASSERT_TRUE(screen);
     EXPECT_EQ(screen->list()->items.count(), 0);
     EXPECT_EQ(screen->shown(), nullptr);
@@ -204,7 +204,7 @@ TEST_F(RankScreensTest, AnEmptyRankingSelectsNothing) {
 
 TEST_F(RankScreensTest, TheRankingClosesToTheCityOnceAndIgnoresTapsWhileDisabled) {
     rankEntries({"Alpha One", "Bravo Two"});
-    openrank* screen = open<openrank>(kRanking);
+    openrank* screen = open<openrank>(models::kRanking);
     ASSERT_TRUE(screen);
     EXPECT_TRUE(screen->childByTag(RankView::kMaskTag));
     wait(0.6);
@@ -219,7 +219,7 @@ TEST_F(RankScreensTest, TheRankingClosesToTheCityOnceAndIgnoresTapsWhileDisabled
 
     eng::Stage::get().keyReleased(6);
     EXPECT_TRUE(control->childByTag(models::kCity));
-    EXPECT_FALSE(control->childByTag(kRanking));
+    EXPECT_FALSE(control->childByTag(models::kRanking));
 }
 
 // ---- the opponent view ------------------------------------------------------------
@@ -241,7 +241,7 @@ TEST_F(RankScreensTest, ThePlaceBarShowsTheRankingPlaceOrNoneForARivalOutsideIt)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
-        openhero* view = open<openhero>(kOpponent, c.id);
+        openhero* view = open<openhero>(models::kOpponent, c.id);
         ASSERT_TRUE(view);
         EXPECT_EQ(view->place(), c.place);
         EXPECT_EQ(view->shown()->id, c.id);
@@ -262,7 +262,7 @@ TEST_F(RankScreensTest, ThePlaceBarShowsTheRankingPlaceOrNoneForARivalOutsideIt)
         EXPECT_EQ(number->color(), c.colour);
         EXPECT_EQ(texts.back(), c.title);
         EXPECT_EQ(texts[1], player().texts[5] + ": " + std::to_string(view->shown()->lv));
-        control->removeModel(kOpponent);
+        control->removeModel(models::kOpponent);
     }
 }
 
@@ -274,7 +274,7 @@ TEST_F(RankScreensTest, ARivalOutsideTheRankingIsRolledAfreshAtEachVisitAndFaces
         return std::vector<int>{e.ho1, e.ho2, e.ho3, e.ho4, e.ho5, e.host1, e.host2, e.host3, e.host4, e.host5,
                                 e.it1,  e.it2, e.it3, e.it4, e.it5, e.exp};
     };
-    openhero* first = open<openhero>(kOpponent, 33);
+    openhero* first = open<openhero>(models::kOpponent, 33);
     ASSERT_TRUE(first);
     const std::vector<int> one = team(*first->shown());
     EXPECT_EQ(first->shown()->lv, 15);
@@ -295,8 +295,8 @@ TEST_F(RankScreensTest, ARivalOutsideTheRankingIsRolledAfreshAtEachVisitAndFaces
         }
     EXPECT_GT(heroes, 0);
 
-    control->removeModel(kOpponent);
-    openhero* second = open<openhero>(kOpponent, 33);
+    control->removeModel(models::kOpponent);
+    openhero* second = open<openhero>(models::kOpponent, 33);
     ASSERT_TRUE(second);
     EXPECT_NE(team(*second->shown()), one);
 }
@@ -305,7 +305,7 @@ TEST_F(RankScreensTest, AFoesStatsFollowTheLevelBandsTheEliteRollAndTheLeader) {
     HeroObjectOpen& o = *player().heroCatalogue.atInt(0);
     o.upc1 = 100, o.upc2 = 0, o.upc3 = 400, o.upc4 = 30, o.upc5 = 31, o.upc6 = 5, o.upc7 = 6, o.upc8 = 20;
     rankEntries({"Alpha One"});
-    openhero* view = open<openhero>(kOpponent, 1);
+    openhero* view = open<openhero>(models::kOpponent, 1);
     ASSERT_TRUE(view);
 
     struct Case {
@@ -366,7 +366,7 @@ TEST_F(RankScreensTest, TheFightHandsTheOpponentsTeamToTheTeamScreenOnce) {
     player().battleMode = 1;
     player().battleMapIndex = 4;
 
-    eng::Ptr<openhero> view = open<openhero>(kOpponent, 2);
+    eng::Ptr<openhero> view = open<openhero>(models::kOpponent, 2);
     ASSERT_TRUE(view);
     wait(0.6);
     view->fightButton()->activate();
@@ -390,16 +390,16 @@ TEST_F(RankScreensTest, TheFightHandsTheOpponentsTeamToTheTeamScreenOnce) {
         EXPECT_GE(foe.lv, 30);
         EXPECT_LE(foe.lv, 32);
     }
-    EXPECT_TRUE(control->childByTag(kTeam));
-    EXPECT_FALSE(control->childByTag(kOpponent));
+    EXPECT_TRUE(control->childByTag(models::kTeam));
+    EXPECT_FALSE(control->childByTag(models::kOpponent));
 
     // The view disabled itself first: a second press starts nothing.
     player().enemyTeam.clear();
-    control->removeModel(kTeam);
+    control->removeModel(models::kTeam);
     view->fightButton()->activate();
     view->menuFightCallback(nullptr);
     EXPECT_TRUE(player().enemyTeam.empty());
-    EXPECT_FALSE(control->childByTag(kTeam));
+    EXPECT_FALSE(control->childByTag(models::kTeam));
 }
 
 TEST_F(RankScreensTest, TheRankingAndTheOpponentViewEachHaveTheirOwnTitle) {
@@ -409,14 +409,14 @@ TEST_F(RankScreensTest, TheRankingAndTheOpponentViewEachHaveTheirOwnTitle) {
         auto* l = dynamic_cast<eng::Label*>(plate ? plate->childByTag(ScreenChrome::kTitleLabelTag) : nullptr);
         return l ? l->text() : std::string("<none>");
     };
-    EXPECT_EQ(title(open<openrank>(kRanking)), "text 27");
-    control->removeModel(kRanking);
-    EXPECT_EQ(title(open<openhero>(kOpponent, 1)), "text 173");
+    EXPECT_EQ(title(open<openrank>(models::kRanking)), "text 27");
+    control->removeModel(models::kRanking);
+    EXPECT_EQ(title(open<openhero>(models::kOpponent, 1)), "text 173");
 }
 
 TEST_F(RankScreensTest, TheOpponentViewClosesToTheCity) {
     rankEntries({"Alpha One"});
-    openhero* view = open<openhero>(kOpponent, 1);
+    openhero* view = open<openhero>(models::kOpponent, 1);
     ASSERT_TRUE(view);
     wait(0.6);
     const int before = clicks();
@@ -424,7 +424,7 @@ TEST_F(RankScreensTest, TheOpponentViewClosesToTheCity) {
     EXPECT_EQ(clicks(), before + 1);
     eng::Stage::get().keyReleased(6);
     EXPECT_TRUE(control->childByTag(models::kCity));
-    EXPECT_FALSE(control->childByTag(kOpponent));
+    EXPECT_FALSE(control->childByTag(models::kOpponent));
 }
 
 }  // namespace

@@ -8,12 +8,12 @@ namespace {
 using RankScreensWindowTest = ScreenWindowTest<RankScreenTest>;
 
 TEST_F(RankScreensWindowTest, TheRankingScreen) {
-    ASSERT_TRUE(open<openrank>(kRanking));
+    ASSERT_TRUE(open<openrank>(models::kRanking));
     shoot("ranking.png");
 }
 
 TEST_F(RankScreensWindowTest, TheOpponentView) {
-    ASSERT_TRUE(open<openhero>(kOpponent, player().rankEntries.atInt(2)->id));
+    ASSERT_TRUE(open<openhero>(models::kOpponent, player().rankEntries.atInt(2)->id));
     shoot("opponent.png");
 }
 

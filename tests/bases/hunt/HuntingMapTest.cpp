@@ -38,7 +38,7 @@ const std::vector<Cell> kFivePoints = {{1, 1, 1}, {4, 3, 1}, {7, 2, 1}, {10, 4, 
 
 class HuntTest : public ScreenTest {
 protected:
-    std::vector<int> probes() const override { return {3, 12}; }
+    std::vector<int> probes() const override { return {models::kCity, models::kTeam}; }
     void SetUp() override {
         ScreenTest::SetUp();
         player().currentData->map = 0;

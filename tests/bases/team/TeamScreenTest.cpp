@@ -18,7 +18,7 @@ int countLines(const std::string& s) {
 
 class TeamTest : public HomeTest {
 protected:
-    std::vector<int> probes() const override { return {3, 30}; }
+    std::vector<int> probes() const override { return {models::kCity, models::kBattle}; }
     team* openTeam(int mode, int levelIndex = 0) {
         player().battleMode = mode;
         player().battleLevelIndex = levelIndex;

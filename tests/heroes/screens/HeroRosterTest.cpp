@@ -20,7 +20,7 @@ namespace {
 class HeroRosterTest : public HeroScreensTest {
 protected:
     herolist* openRoster() {
-        herolist* r = open<herolist>(kRoster);
+        herolist* r = open<herolist>(models::kHeroList);
         EXPECT_TRUE(r);
         return r;
     }
@@ -307,7 +307,7 @@ TEST_F(HeroRosterTest, PanelImprovementsAddFiveToThePowerAndCompleteTheirQuests)
         }
         for (int q : {7, 8, 9}) EXPECT_EQ(questDone(q), q == c.quest) << q;
         closeMessages();
-        control->removeModel(kRoster);
+        control->removeModel(models::kHeroList);
     }
 }
 
@@ -318,9 +318,9 @@ TEST_F(HeroRosterTest, TheSoulCellLeadsToTheShopsSoulTab) {
     auto* upgrade = dynamic_cast<HeroUpgrade*>(r->panel());
     ASSERT_TRUE(upgrade);
     upgrade->soulCell()->activate();
-    ASSERT_TRUE(probe(kShopModel));
-    EXPECT_EQ(probe(kShopModel)->argument, 9);
-    EXPECT_FALSE(control->childByTag(kRoster));
+    ASSERT_TRUE(probe(models::kShop));
+    EXPECT_EQ(probe(models::kShop)->argument, 9);
+    EXPECT_FALSE(control->childByTag(models::kHeroList));
 }
 
 TEST_F(HeroRosterTest, DismissalIsRefusedInOrderWithItsMessage) {
@@ -496,15 +496,15 @@ TEST_F(HeroRosterTest, TheBackKeyClosesToTheCityOnlyOnceTheMaskHasFadedAndWhileE
     herolist* r = openRoster();
     ASSERT_TRUE(r);
     back();
-    EXPECT_TRUE(control->childByTag(kRoster));  // the mask still stands
+    EXPECT_TRUE(control->childByTag(models::kHeroList));  // the mask still stands
     wait(0.6);
     r->setEnable(false);
     back();
-    EXPECT_TRUE(control->childByTag(kRoster));
+    EXPECT_TRUE(control->childByTag(models::kHeroList));
     r->setEnable(true);
     const int before = clicks();
     back();
-    EXPECT_FALSE(control->childByTag(kRoster));
+    EXPECT_FALSE(control->childByTag(models::kHeroList));
     EXPECT_TRUE(probe(models::kCity));
     EXPECT_EQ(clicks(), before + 1);
 }

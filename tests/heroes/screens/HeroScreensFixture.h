@@ -7,7 +7,6 @@
 #include "frame/records/Catalogue.h"
 #include "frame/widgets/ControlObject.h"
 
-inline constexpr int kRoster = 5, kSummon = 6, kShopModel = 7;
 
 // The hero screens on a started game (slot 1, the shipped catalogues), with
 // the panels' sheets, the city and the shop as probes, every quest open, and
@@ -21,7 +20,7 @@ inline constexpr int kRoster = 5, kSummon = 6, kShopModel = 7;
 //   cell 1 and 4 souls of hero 3 (catalogue 63) in cell 5.
 class HeroScreensTest : public ScreenTest {
 protected:
-    std::vector<int> probes() const override { return {models::kCity, kShopModel}; }
+    std::vector<int> probes() const override { return {models::kCity, models::kShop}; }
 
     void SetUp() override {
         ScreenTest::SetUp();

@@ -8,7 +8,7 @@ namespace {
 // The real city in front of the two screens.
 class HeroScreensRoadTest : public HeroScreensTest {
 protected:
-    std::vector<int> probes() const override { return {kShopModel}; }
+    std::vector<int> probes() const override { return {models::kShop}; }
     citymain* city() {
         wait(0.6);
         return dynamic_cast<citymain*>(control->childByTag(models::kCity));
@@ -21,22 +21,22 @@ TEST_F(HeroScreensRoadTest, TheCityLeadsToTheRosterAndTheSummoningScreenAndTheyC
     citymain* c = city();
     ASSERT_TRUE(c);
     c->menuAtkHeroCallback(nullptr);
-    auto* roster = dynamic_cast<herolist*>(control->childByTag(kRoster));
+    auto* roster = dynamic_cast<herolist*>(control->childByTag(models::kHeroList));
     ASSERT_TRUE(roster);
     EXPECT_FALSE(control->childByTag(models::kCity));
     EXPECT_EQ(roster->currentHero(), main);
     wait(0.6);
     back();
-    EXPECT_FALSE(control->childByTag(kRoster));
+    EXPECT_FALSE(control->childByTag(models::kHeroList));
 
     c = city();
     ASSERT_TRUE(c);
     c->actionDelegate(90, 1);  // the summoning service character's bubble
-    auto* summon = dynamic_cast<heroopen*>(control->childByTag(kSummon));
+    auto* summon = dynamic_cast<heroopen*>(control->childByTag(models::kSummon));
     ASSERT_TRUE(summon);
     EXPECT_FALSE(control->childByTag(models::kCity));
     summon->closeButton()->activate();
-    EXPECT_FALSE(control->childByTag(kSummon));
+    EXPECT_FALSE(control->childByTag(models::kSummon));
     EXPECT_TRUE(city());
 }
 

@@ -19,7 +19,7 @@ protected:
 TEST_F(HeroScreensWindowTest, TheRosterOnEachTab) {
     main->lv = 12;  // the second skill row is open
     main->skc2 = 1;
-    herolist* roster = open<herolist>(kRoster);
+    herolist* roster = open<herolist>(models::kHeroList);
     ASSERT_TRUE(roster);
     struct Shot {
         int tab;
@@ -40,7 +40,7 @@ TEST_F(HeroScreensWindowTest, TheRosterOnEachTab) {
 
 TEST_F(HeroScreensWindowTest, TheSummoningScreenCountingDownAndRevealingAHero) {
     data().timesummond2 = clock->unixSeconds() + 95;
-    heroopen* summon = open<heroopen>(kSummon);
+    heroopen* summon = open<heroopen>(models::kSummon);
     ASSERT_TRUE(summon);
     shoot("summon.png");
     random->push(0.5f);

@@ -14,7 +14,7 @@ namespace {
 class SummonScreenTest : public HeroScreensTest {
 protected:
     heroopen* openSummon() {
-        heroopen* s = open<heroopen>(kSummon);
+        heroopen* s = open<heroopen>(models::kSummon);
         EXPECT_TRUE(s);
         return s;
     }
@@ -86,7 +86,7 @@ TEST_F(SummonScreenTest, ButtonsWaitForTheFirstTickThenCountDownOrComeBackByStam
         EXPECT_EQ(s->moneyButton()->enabled(), c.moneyOn);
         EXPECT_EQ(s->goldButton()->tag(), c.goldTag);
         EXPECT_EQ(s->moneyButton()->tag(), c.moneyTag);
-        control->removeModel(kSummon);
+        control->removeModel(models::kSummon);
     }
 }
 
@@ -180,7 +180,7 @@ TEST_F(SummonScreenTest, TheRevealStaysInChargeAndTheFirstSummonsQuestIsAnnounce
     EXPECT_EQ(data().money, money);
     EXPECT_EQ(player().ownedHeroes.count(), heroes);
     EXPECT_EQ(revealNodes(s), 7);
-    EXPECT_TRUE(control->childByTag(kSummon));
+    EXPECT_TRUE(control->childByTag(models::kSummon));
     EXPECT_EQ(exits(), 0);
     // A message box that comes and goes over the reveal leaves it in charge too.
     control->openDialog(1, "line", "");
@@ -294,7 +294,7 @@ TEST_F(SummonScreenTest, TheBackKeyAndCloseReturnToTheCityOnlyWhileTheScreenIsEn
         ASSERT_TRUE(s);
         control->openDialog(1, "line", "");
         back();  // closes the message box only
-        EXPECT_TRUE(control->childByTag(kSummon));
+        EXPECT_TRUE(control->childByTag(models::kSummon));
         control->closeDialog();
 
         const int before = clicks();
@@ -302,7 +302,7 @@ TEST_F(SummonScreenTest, TheBackKeyAndCloseReturnToTheCityOnlyWhileTheScreenIsEn
         else s->closeButton()->activate();
         EXPECT_EQ(exits(), 0) << "the application is not left";
         EXPECT_EQ(clicks(), before + 1);
-        EXPECT_FALSE(control->childByTag(kSummon));
+        EXPECT_FALSE(control->childByTag(models::kSummon));
         EXPECT_TRUE(probe(models::kCity));
         control->removeModel(models::kCity);
     }
