@@ -18,10 +18,6 @@
 
 namespace {
 
-constexpr const char* kHeroKeys[5] = {"ho1", "ho2", "ho3", "ho4", "ho5"};
-constexpr const char* kCellKeys[5] = {"host1", "host2", "host3", "host4", "host5"};
-constexpr const char* kItemKeys[6] = {"it1", "it2", "it3", "it4", "it5", "it6"};
-constexpr const char* kPlusKeys[6] = {"itad1", "itad2", "itad3", "itad4", "itad5", "itad6"};
 
 int RankObject::*const kHeroFields[5] = {&RankObject::ho1, &RankObject::ho2, &RankObject::ho3, &RankObject::ho4,
                                          &RankObject::ho5};
@@ -31,6 +27,13 @@ int RankObject::*const kItemFields[6] = {&RankObject::it1, &RankObject::it2, &Ra
                                          &RankObject::it4, &RankObject::it5, &RankObject::it6};
 int RankObject::*const kPlusFields[6] = {&RankObject::itad1, &RankObject::itad2, &RankObject::itad3,
                                          &RankObject::itad4, &RankObject::itad5, &RankObject::itad6};
+
+// The attribute of an entry's field, as the ranking's table names it.
+const char* key(int RankObject::*field) {
+    for (const records::Field<RankObject>& f : records::kRankRow)
+        if (f.number == field) return f.key;
+    return "";
+}
 
 // int(x): toward zero, kept inside the int range.
 int truncInt(float x) {
@@ -249,35 +252,35 @@ std::string RankClass::opponentName(int nameId) const {
 
 void RankClass::writeTeam(pugi::xml_node row, const Team& team, const Items& items) {
     for (size_t k = 0; k < 5; ++k) {
-        setInt(row, kHeroKeys[k], team.hero[k]);
-        setInt(row, kCellKeys[k], team.cell[k]);
+        setInt(row, key(kHeroFields[k]), team.hero[k]);
+        setInt(row, key(kCellFields[k]), team.cell[k]);
     }
     for (size_t k = 0; k < 6; ++k) {
-        setInt(row, kItemKeys[k], items.item[k]);
-        setReal(row, kPlusKeys[k], items.plus[k]);
+        setInt(row, key(kItemFields[k]), items.item[k]);
+        setReal(row, key(kPlusFields[k]), items.plus[k]);
     }
-    setInt(row, "lc", saturate(static_cast<long long>(team.power) + items.power));
+    setInt(row, key(&RankObject::lc), saturate(static_cast<long long>(team.power) + items.power));
 }
 
 void RankClass::generate(pugi::xml_node row) {
     const int names = static_cast<int>(player_->opponentNames.size());
     int k = truncInt(draw() * static_cast<float>(names));
     if (k == 0) k = names;
-    setInt(row, "id", k);
+    setInt(row, key(&RankObject::id), k);
     // Without names the number stays 0 and the name empty.
     SaveDocument::update(row, "name", opponentName(k));
 
     const int classes = player_->characters.count();
     int c = truncInt(draw() * static_cast<float>(classes));
     if (c == 0) c = classes;
-    setInt(row, "type", c);
+    setInt(row, key(&RankObject::type), c);
 
-    const int level = setReal(row, "lv", 30 + 40 * draw());
-    setReal(row, "exp", draw() * static_cast<float>(delegate_->getExp(level) - 1));
-    setReal(row, "win", 30 + draw() * static_cast<float>(3 * level));
-    setReal(row, "lost", 20 + draw() * static_cast<float>(2 * level));
+    const int level = setReal(row, key(&RankObject::lv), 30 + 40 * draw());
+    setReal(row, key(&RankObject::exp), draw() * static_cast<float>(delegate_->getExp(level) - 1));
+    setReal(row, key(&RankObject::win), 30 + draw() * static_cast<float>(3 * level));
+    setReal(row, key(&RankObject::lost), 20 + draw() * static_cast<float>(2 * level));
     float base = level <= 44 ? 1.0f : level <= 54 ? 3.0f : level <= 64 ? 5.0f : 7.0f;
-    setReal(row, "vip", base + 2 * draw());
+    setReal(row, key(&RankObject::vip), base + 2 * draw());
 
     const Team team = rollTeam(c, level);
     const Items items = rollItems(level, 15);
@@ -292,7 +295,7 @@ void RankClass::grow(pugi::xml_node row) {
     }
     // A clock set back counts as no time passed: levels never fall.
     const int elapsed = std::max(0, static_cast<int>(static_cast<int32_t>(now_ - last)));
-    const int old = whole(row, "lv");
+    const int old = whole(row, key(&RankObject::lv));
 
     float base = static_cast<float>(old);
     float period;
@@ -309,27 +312,27 @@ void RankClass::grow(pugi::xml_node row) {
         period = 1500 + 500 * draw();
     }
     const int level = truncInt(base + static_cast<float>(elapsed) / period);
-    setInt(row, "lv", level);
+    setInt(row, key(&RankObject::lv), level);
 
     if (level > old) {
         SaveDocument::update(row, "timeup", now_);
-        setReal(row, "exp", draw() * static_cast<float>(delegate_->getExp(level) - 1));
+        setReal(row, key(&RankObject::exp), draw() * static_cast<float>(delegate_->getExp(level) - 1));
     } else {
         const int e = truncInt(draw() * static_cast<float>(delegate_->getExp(level) - 1));
-        if (whole(row, "exp") < e) setInt(row, "exp", e);
+        if (whole(row, key(&RankObject::exp)) < e) setInt(row, key(&RankObject::exp), e);
     }
 
-    setReal(row, "win", (static_cast<float>(whole(row, "win")) + 3.0f) + 5 * draw());
-    setReal(row, "lost", (static_cast<float>(whole(row, "lost")) + 3.0f) + 5 * draw());
+    setReal(row, key(&RankObject::win), (static_cast<float>(whole(row, key(&RankObject::win))) + 3.0f) + 5 * draw());
+    setReal(row, key(&RankObject::lost), (static_cast<float>(whole(row, key(&RankObject::lost))) + 3.0f) + 5 * draw());
 
     int vip;
     if (level <= 44) vip = truncInt(2 * draw() + 1);
     else if (level <= 54) vip = truncInt(2 * draw() + 3);
     else if (level <= 64) vip = truncInt(2 * draw() + 5);
     else vip = truncInt(3 * draw() + 7);
-    if (whole(row, "vip") < vip) setInt(row, "vip", vip);
+    if (whole(row, key(&RankObject::vip)) < vip) setInt(row, key(&RankObject::vip), vip);
 
-    const Team team = rollTeam(whole(row, "type"), level);
+    const Team team = rollTeam(whole(row, key(&RankObject::type)), level);
     const Items items = rollItems(level, 10);
     writeTeam(row, team, items);
 }

@@ -193,7 +193,7 @@ constexpr Field<W> kWorldFields[] = {
 };
 
 // The ranking's rows are made and changed by its own rolls (RankClass), which
-// write by these keys; no writer walks this table.
+// find each attribute here by its member; no writer walks this table whole.
 constexpr Field<R> kRankFields[] = {
     {"id", &R::id, -1, kLarge, "-1 for the player's own entry"},
     {"type", &R::type, 1, kClasses, "class: the character id of the avatar"},
