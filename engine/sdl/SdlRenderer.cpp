@@ -59,7 +59,6 @@ void SdlRenderer::forget(bool device) {
     for (auto& [k, m] : masks_)
         if (m) SDL_DestroyTexture(m);
     masks_.clear();
-    boxMasks_.clear();
     if (frame_) SDL_DestroyTexture(frame_);
     frame_ = nullptr;
 }
@@ -342,29 +341,21 @@ bool SdlRenderer::offView(Node& node) const {
 
 void SdlRenderer::drawNode(Node& node, const PixelRect* clip) {
     if (!node.visible()) return;
-    ClipNode* boxOf = nullptr;  // a picture clip done by its stencil's box
     if (auto* c = dynamic_cast<ClipNode*>(&node); c && frame_ && c->stencil() && c->clipsByPicture()) {
-        if (!clipsByBox(*c)) {
-            if (recording_) notePictureClip(*c, clip);
-            else if (!damageOn_ || meetsDamage(pictureClipArea(*c, clip))) {
-                ++composing_;
-                drawPictureClip(*c, clip);
-                --composing_;
-            }
-            return;
+        if (recording_) notePictureClip(*c, clip);
+        else if (!damageOn_ || meetsDamage(pictureClipArea(*c, clip))) {
+            ++composing_;
+            drawPictureClip(*c, clip);
+            --composing_;
         }
-        boxOf = c;
+        return;
     }
     // A clipping node narrows the clip of its children (never its own content).
     PixelRect narrowed;
     const PixelRect* childClip = clip;
     bool childrenShown = true;
-    Rect r;
-    bool narrows = true;
-    if (boxOf) narrowed = maskPixels(*boxOf);
-    else if (node.clipRectWorld(r)) narrowed = toPixels(r);
-    else narrows = false;
-    if (narrows) {
+    if (Rect r; node.clipRectWorld(r)) {
+        narrowed = toPixels(r);
         if (clip) {
             int x0 = std::max(narrowed.x, clip->x), y0 = std::max(narrowed.y, clip->y);
             int x1 = std::min(narrowed.x + narrowed.w, clip->x + clip->w);
@@ -514,7 +505,7 @@ void SdlRenderer::drawImage(const std::string& path, Rect src, Rect dst, const A
     if (flipY) std::swap(v0, v1);
     const Area& a = area(p, src);
     if (a.clear) return;  // nothing of it shows
-    drawQuad(tex, dst, toWindow, u0, v0, u1, v1, tint, opacity, opacity == 255 && a.opaque, &a.inset, &a.solid);
+    drawQuad(tex, dst, toWindow, u0, v0, u1, v1, tint, opacity, opacity == 255 && a.opaque, &a.inset);
 }
 
 const SdlRenderer::Area& SdlRenderer::area(Page& p, Rect src) {
@@ -539,10 +530,8 @@ const SdlRenderer::Area& SdlRenderer::area(Page& p, Rect src) {
         }
     a.clear = bx1 <= bx0;
     // Only an area read whole may be cut: its size decides the stretch.
-    if (!a.clear && x0 == src.x && y0 == src.y && x1 == src.x + src.w && y1 == src.y + src.h) {
+    if (!a.clear && x0 == src.x && y0 == src.y && x1 == src.x + src.w && y1 == src.y + src.h)
         a.inset = {bx0 - x0, by0 - y0, x1 - bx1, y1 - by1};
-        if (!a.opaque) a.solid = largestOpaque(p, x0, y0, x1, y1);
-    }
     return p.areas.emplace(key, a).first->second;
 }
 
@@ -551,8 +540,7 @@ void SdlRenderer::fillRect(Rect dst, const Affine& toWindow, Rgb colour, uint8_t
 }
 
 void SdlRenderer::drawQuad(SDL_Texture* tex, Rect dst, const Affine& t, float u0, float v0, float u1, float v1,
-                           Rgb colour, uint8_t opacity, bool opaque, const PixelRect* margins,
-                           const PixelRect* solid) {
+                           Rgb colour, uint8_t opacity, bool opaque, const PixelRect* margins) {
     if (opacity == 0 || dst.w == 0 || dst.h == 0) return;
     if (recording_) {
         // What it is, wherever it goes: the picture and its part, its size and
@@ -644,16 +632,7 @@ void SdlRenderer::drawQuad(SDL_Texture* tex, Rect dst, const Affine& t, float u0
             return note(d, static_cast<int>(d.w) == src.w && static_cast<int>(d.h) == src.h && flip == 0);
         SDL_SetTextureColorMod(tex, colour.r, colour.g, colour.b);
         SDL_SetTextureAlphaMod(tex, opacity);
-        // A see-through picture copied at its size, untinted, with a large
-        // opaque block: blending a pixel of full alpha gives that pixel, so
-        // the block is copied and only the pixels around it are blended.
         const bool atSize = static_cast<int>(d.w) == src.w && static_cast<int>(d.h) == src.h;
-        if (solid && splitsCopies_ && !opaque && opacity == 255 && colour.r == 255 && colour.g == 255 && colour.b == 255 &&
-            solid->w * solid->h >= kSolidSplitPixels && atSize && flip == 0) {
-            bool split = false;  // the same answer in every area: it depends on the place alone
-            intoAreas(d, true, [&] { split = copySplit(tex, src, d, *solid); });
-            if (split) return;
-        }
         intoAreas(d, atSize && flip == 0,
                   [&] { SDL_RenderCopyExF(r_, tex, &src, &d, 0, nullptr, static_cast<SDL_RendererFlip>(flip)); });
         return;

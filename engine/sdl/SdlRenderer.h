@@ -80,15 +80,13 @@ bool savePng(const Image& image, const std::string& path);
 //
 // What it leaves out: sprites and armatures whose box lies outside the clip
 // or the window, the tiles of a map outside them, clear pictures and the clear
-// margins of a picture copied at its size; the opaque block of a see-through
-// picture copied at its size is copied, not blended. A clip node whose stencil's picture
-// cuts out nothing more than its box would (its mask fills the box, or keeps
-// whole every picture it clips, or is their own picture: a gauge clipped by
-// its own fill) clips by its box; only the others compose a mask. In the
-// software renderer a see-through picture drawn unrotated at the same scale
-// in two frames at most half a second apart is scaled once into a cached
-// texture (least recently used out past the budget) and copied from there: a
-// level off, at some edge pixels, from the picture scaled as it is drawn.
+// margins of a picture copied at its size. In the software renderer a
+// picture drawn unrotated at the same scale in two frames at most half a
+// second apart, whole or crossing the frame's edge, is scaled once into a
+// cached texture (least recently used out past the budget, and what no frame
+// used for two seconds of drawn frames) and copied from there: the pixels
+// SDL gives it scaled as it is drawn (a mirrored one a level off at some
+// edge pixels).
 // Content drawn through `drawKept` that was asked for with the same key and
 // view in three frames running is painted once into a picture of its own, and
 // content drawn through `drawMoving` (the tile layers of a map) once into a
@@ -148,10 +146,6 @@ public:
     size_t scaledBytes() const { return scaledBytes_; }
     void setScaledBudget(size_t bytes);
     static constexpr size_t kScaledBudget = 32u << 20;
-    // See-through pictures copied at their size in pieces (their opaque block
-    // copied, the rest blended) since the renderer was made; can be switched off.
-    long splitCopies() const { return splitCopies_; }
-    void setSplitsCopies(bool on) { splitsCopies_ = on; }
     // Kept pictures copied instead of painted since the renderer was made;
     // keeping can be switched off (then `drawKept` always paints); it is off where a GPU draws.
     long keptCopies() const { return keptCopies_; }
@@ -222,10 +216,6 @@ private:
     void drawContent(Node& node);
     void drawOwn(Node& node);
     bool offView(Node& node) const;
-    bool clipsByBox(ClipNode& c);
-    PixelRect maskPixels(ClipNode& c) const;
-    // True when the mask of `a` keeps every pixel that `b` shows (an empty `b`: the whole box).
-    bool keepsWhole(const Frame& a, const Frame& b, int cut);
     void drawSprite(Sprite& s);
     void drawLabel(Label& l);
     void drawArmature(Armature& a);
@@ -234,13 +224,7 @@ private:
     void drawText(const std::string& fontName, const std::string& utf8, float wrap, int align, Rect box,
                   const Affine& toWindow, Rgb colour, uint8_t opacity, float scale);
     void drawQuad(SDL_Texture* tex, Rect dst, const Affine& toWindow, float u0, float v0, float u1, float v1,
-                  Rgb colour, uint8_t opacity, bool opaque = false, const PixelRect* margins = nullptr,
-                  const PixelRect* solid = nullptr);
-    // Copies `src` of `tex` unmirrored at its size to `d`, its opaque block
-    // `solid` (page pixels) copied and only the rest blended; false when the
-    // pieces would not land where the whole copy puts them. (SDL blends a
-    // mirrored copy by another routine, a level off from pieces so copied.)
-    bool copySplit(SDL_Texture* tex, const SDL_Rect& src, const SDL_FRect& d, const PixelRect& solid);
+                  Rgb colour, uint8_t opacity, bool opaque = false, const PixelRect* margins = nullptr);
     void applyClip(const PixelRect* clip);
     // A texture holding `src` of `tex` scaled to w x h (mirrored as asked), or null.
     SDL_Texture* scaledOnce(SDL_Texture* tex, const SDL_Rect& src, int w, int h, int flip);
@@ -307,11 +291,10 @@ private:
     long quads_ = 0, culled_ = 0, pictureClips_ = 0;
     long frameNumber_ = 0;  // frames drawn into, screenshots' redraws included
     // What an area of a page holds: all opaque, all clear, and its clear
-    // margins (left, top, right, bottom pixels, in x y w h) when read whole,
-    // and then its largest block of opaque pixels (in the page's pixels).
+    // margins (left, top, right, bottom pixels, in x y w h) when read whole.
     struct Area {
         bool opaque = false, clear = false;
-        PixelRect inset, solid;
+        PixelRect inset;
     };
     struct Page {
         SDL_Texture* tex = nullptr;
@@ -320,19 +303,11 @@ private:
         std::map<std::tuple<int, int, int, int>, Area> areas;  // by (x0, y0, x1, y1)
     };
     const Area& area(Page& p, Rect src);
-    static PixelRect largestOpaque(const Page& p, int x0, int y0, int x1, int y1);
-    // Below this many opaque pixels, the four more copies cost more than the blending saved.
-    static constexpr int kSolidSplitPixels = 256;
     Page* pageEntry(const std::string& path);  // loads it on first use; never null
     std::map<std::string, Page> pages_;  // by page path; null texture: unreadable
     std::string lastPageName_;            // the page looked up last: neighbours share pages
     Page* lastPage_ = nullptr;
-    // Clip decisions by picture, by (stencil frame, clipped frame, cut); an
-    // empty clipped name stands for "the stencil's mask fills its box".
-    std::map<std::tuple<std::string, std::string, int>, bool> boxMasks_;
     bool scaleOnce_ = false;  // the software renderer, whose scaled blending is dear
-    bool splitsCopies_ = true;
-    long splitCopies_ = 0;
     struct ScaledKey {
         SDL_Texture* tex;
         int x, y, w, h, outW, outH, flip;

@@ -136,7 +136,7 @@ void SdlRenderer::intoAreas(const SDL_FRect& d, bool clippable, const std::funct
 uint64_t SdlRenderer::frameKey() const {
     Signature key;
     const int ints[] = {frameW_, frameH_, static_cast<int>(frameFormat_), clear_.r, clear_.g, clear_.b,
-                        splitsCopies_, keeps_, composeHere_, scaleOnce_};
+                        keeps_, composeHere_, scaleOnce_};
     const float floats[] = {sx_, sy_, windowH_};
     key.add(ints);
     key.add(floats);

@@ -1,5 +1,5 @@
-// The software renderer's clips: clips that are their stencil's box, clipping
-// by a stencil's picture, and the masks composed from the box's pixels.
+// The software renderer's clips: clipping by a stencil's picture, and the
+// masks composed from the box's pixels.
 #include "engine/sdl/SdlRenderer.h"
 #include "engine/sdl/SdlSignature.h"
 
@@ -19,84 +19,6 @@
 #include "engine/sdl/SdlWindow.h"
 
 namespace eng {
-
-// ---- clips that are their stencil's box ------------------------------------------
-// The pixels of the stencil's box when its mask is composed: from the box's
-// rounded corner, as many whole pixels as the stencil's size holds (SDL cuts
-// a copy's size to whole pixels), kept inside the rounded box.
-SdlRenderer::PixelRect SdlRenderer::maskPixels(ClipNode& c) const {
-    Node& stencil = *c.stencil();
-    const Affine t = c.worldTransform() * stencil.localTransform();
-    const Size cs = stencil.contentSize();
-    const Rect world = t.applyRect({0, 0, cs.w, cs.h});
-    PixelRect p = toPixels(world);
-    p.w = std::min(p.w, static_cast<int>(world.w * sx_));
-    p.h = std::min(p.h, static_cast<int>(world.h * sy_));
-    return p;
-}
-
-bool SdlRenderer::keepsWhole(const Frame& a, const Frame& b, int cut) {
-    const auto key = std::make_tuple(a.name, b.name, cut);
-    if (auto it = boxMasks_.find(key); it != boxMasks_.end()) return it->second;
-    const int w = static_cast<int>(a.rect.w), h = static_cast<int>(a.rect.h);
-    bool same = !a.image.empty() && page(a.image) && (b.name.empty() || (!b.image.empty() && page(b.image)));
-    if (same && !b.name.empty()) same = static_cast<int>(b.rect.w) == w && static_cast<int>(b.rect.h) == h;
-    const Page* pa = same ? pageEntry(a.image) : nullptr;
-    const Page* pb = same && !b.name.empty() ? pageEntry(b.image) : nullptr;
-    // The stencil keeps what is above the cut; a clipped picture shows wherever it is not clear.
-    auto inside = [](const Page& p, int x, int y, int above) {
-        if (x < 0 || y < 0 || x >= p.w || y >= p.h || p.alpha.empty()) return false;
-        return p.alpha[static_cast<size_t>(y) * static_cast<size_t>(p.w) + static_cast<size_t>(x)] > above;
-    };
-    for (int y = 0; same && y < h; ++y)
-        for (int x = 0; same && x < w; ++x) {
-            const bool ka = inside(*pa, static_cast<int>(a.rect.x) + x, static_cast<int>(a.rect.y) + y, cut);
-            const bool kb = pb ? inside(*pb, static_cast<int>(b.rect.x) + x, static_cast<int>(b.rect.y) + y, 0) : true;
-            same = ka || !kb;  // the stencil keeps every pixel the other shows
-        }
-    boxMasks_.emplace(key, same);
-    return same;
-}
-
-// A clip by a stencil's picture that its box does as well: when the mask fills
-// its box, or when every picture under it holds the stencil's box and is
-// either the stencil's own picture (a gauge's fill clipped by itself, narrowed
-// from one edge; only where a rounded end is cut do a few corner pixels now
-// show) or a picture lying exactly on it that the mask keeps whole (a full gauge).
-// Decided every frame: the stencil and the children may change.
-bool SdlRenderer::clipsByBox(ClipNode& c) {
-    if (c.inverted()) return false;
-    auto* s = dynamic_cast<Sprite*>(c.stencil());
-    if (!s || !s->hasFrame()) return false;
-    const Affine toClip = s->localTransform();
-    if (toClip.b != 0 || toClip.c != 0 || s->flipX()) return false;
-    const Affine toWindow = c.worldTransform() * toClip;
-    if (toWindow.a <= 0 || toWindow.d <= 0) return false;  // mirrored or flat
-    const int cut = static_cast<int>(std::floor(std::max(0.0f, c.alphaThreshold()) * 255.0f));
-    const Frame& f = s->frame();
-    if (keepsWhole(f, Frame{}, cut)) return true;
-    const Rect box = toClip.applyRect({0, 0, s->contentSize().w, s->contentSize().h});
-    for (Node* k : c.drawOrder()) {
-        if (!k->visible()) continue;
-        auto* ks = dynamic_cast<Sprite*>(k);
-        if (!ks || !ks->hasFrame()) return false;
-        for (Node* g : k->drawOrder())
-            if (g->visible()) return false;
-        const Affine t = k->localTransform();
-        if (t.b != 0 || t.c != 0) return false;
-        const Rect kb = t.applyRect({0, 0, k->contentSize().w, k->contentSize().h});
-        constexpr float kSlack = 0.01f;
-        if (box.x < kb.x - kSlack || box.y < kb.y - kSlack || box.x + box.w > kb.x + kb.w + kSlack ||
-            box.y + box.h > kb.y + kb.h + kSlack)
-            return false;
-        if (ks->frame().name == f.name) continue;
-        // Another picture only where it lies exactly on the stencil and shows nothing the stencil cuts.
-        const bool sameBox = std::fabs(box.x - kb.x) <= kSlack && std::fabs(box.y - kb.y) <= kSlack &&
-                             std::fabs(box.w - kb.w) <= kSlack && std::fabs(box.h - kb.h) <= kSlack;
-        if (!sameBox || !keepsWhole(f, ks->frame(), cut)) return false;
-    }
-    return true;
-}
 
 // ---- clipping by a stencil's picture ---------------------------------------------
 //
