@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -32,7 +33,9 @@
 // unchanged picture. The screen is drawn once before the count starts (its
 // first frame loads the art pages, once), and every run counts the same
 // kFrames frames, so runs of faster and slower code draw the same moments.
-// "budget%" is the share of a 60 Hz frame (16.7 ms), in %.
+// "budget%" is the share of a 60 Hz frame (16.7 ms), in %. The window is
+// 800 x 480, or the size ZENDRA_BENCH_WINDOW names (WxH): the game scales
+// its layout to it.
 namespace {
 
 constexpr double kFrameSeconds = 1.0 / 60.0;
@@ -53,7 +56,7 @@ const std::string kToTheCity = [] {
     text << in.rdbuf();
     return text.str();
 }();
-const char* kToTheHuntingMap = R"(drag 110 110 110 50 130
+const char* kToTheHuntingMap = R"(drag 110 110 110 50 170
 frames 10
 tap-frame mvtalk.png
 frames 10
@@ -73,12 +76,13 @@ public:
         }
         dir_ = tmpl + "/";
         eng::Stage& stage = eng::Stage::get();
-        stage.reset({800, 480});
+        if (const char* size = std::getenv("ZENDRA_BENCH_WINDOW")) std::sscanf(size, "%dx%d", &w_, &h_);
+        stage.reset({static_cast<float>(w_), static_cast<float>(h_)});
         stage.setFiles(std::make_unique<eng::Files>(std::vector<std::string>{ZENDRA_ASSET_DIR}, dir_));
         stage.setRandom(std::make_unique<eng::SeededRandom>(3));
         stage.setClock(std::make_unique<FrameClock>(1700000000u));
         std::string error;
-        window_ = eng::SdlWindow::open({800, 480, "bench", true}, error);
+        window_ = eng::SdlWindow::open({w_, h_, "bench", true}, error);
         if (!window_) {
             state.SkipWithError(error.c_str());
             return false;
@@ -132,11 +136,12 @@ public:
         state.counters["kept"] = static_cast<double>(renderer_->keptCopies() - kept) / n;
         state.counters["maskclips"] = static_cast<double>(renderer_->pictureClipsDrawn() - clips) / n;
         // The share of the frame's pixels drawn again, in %.
-        state.counters["redrawn%"] = static_cast<double>(renderer_->pixelsRedrawn() - redrawn) / n / (800.0 * 480.0) * 100.0;
+        state.counters["redrawn%"] = static_cast<double>(renderer_->pixelsRedrawn() - redrawn) / n / (static_cast<double>(w_) * h_) * 100.0;
         if (renderer_->placeholdersDrawn() != 0) state.SkipWithError("placeholder boxes were drawn");
     }
 
 private:
+    int w_ = 800, h_ = 480;
     std::string dir_;
     std::unique_ptr<eng::SdlWindow> window_;
     std::unique_ptr<eng::SdlRenderer> renderer_;
