@@ -77,6 +77,9 @@ public:
     // quests, worlds) in one save point.
     virtual void saveAll() {}
     // The current character's cards sent without an answer yet. The top-up.
+    // Once a set that held them failed, every later set carries the player's
+    // record (PlayerClass::topUps) with the character's whole set, until one
+    // reaches the disk: a credit and its card's clearing are saved together.
     virtual void saveTopUps(const std::vector<PendingTopUp>&) {}
     // A whole file of the writable directory (the ranking), saved with the
     // open save point like the saves above.
