@@ -115,6 +115,12 @@ frames 2
 seconds 90
 expect-model 31
 )";
+// The city's hero button, the roster, the first potential button (attack).
+const std::string kPotential = R"(tap-frame btoption3.png
+seconds 2
+expect-model 5
+tap 455 99
+)";
 const std::string kHold = "seconds 3600\n";  // the game goes on until it is killed
 
 std::string slurp(const std::string& path) {
@@ -294,6 +300,14 @@ TEST_F(SaveKillTest, KilledRightAfterEachKindOfSavePointTheFilesAgree) {
         std::function<void(const Saves&)> check;
     };
     const Road roads[] = {
+        {"potential point", kToCity + kPotential + kHold,
+         // The point's quest is saved with the power bonus.
+         [](const Saves& s) { return s.quest(9).attribute("isok").as_bool(); },
+         [](const Saves& s) {
+             // The bonus is saved with the point it paid for.
+             const pugi::xml_node main = s.heroes.child("at").child("a");
+             EXPECT_EQ(main.attribute("km1").as_int(), 1);
+         }},
         {"summon", kToCity + kSummon + kHold,
          [](const Saves& s) { return Saves::rows(s.heroes) == 3; },
          [](const Saves& s) {
