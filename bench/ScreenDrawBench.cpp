@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -9,6 +10,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/AppDelegate.h"
@@ -28,14 +30,19 @@
 // The real screens of a first launch, reached by the input road the
 // screenshots take, drawn every frame in SDL's software renderer on the dummy
 // video driver (offscreen): the city with its map and walkers, the hunting
-// map, the hero roster and a campaign battle at the caps. Each iteration is
-// one game frame and its drawing, even where the window would keep an
-// unchanged picture. The screen is drawn once before the count starts (its
-// first frame loads the art pages, once), and every run counts the same
-// kFrames frames, so runs of faster and slower code draw the same moments.
-// "budget%" is the share of a 60 Hz frame (16.7 ms), in %. The window is
-// 800 x 480, or the size ZENDRA_BENCH_WINDOW names (WxH): the game scales
-// its layout to it.
+// map, the hero roster and a campaign battle at the caps, each in a window of
+// 800 x 480, 1280 x 720 and 1600 x 960 (the game's 800 x 480 points scaled).
+// Each iteration is one game frame and its drawing, even where the window
+// would keep an unchanged picture. The screen is drawn once before the count
+// starts (its first frame loads the art pages, once), and every run counts
+// the same kFrames frames, so runs of faster and slower code draw the same
+// moments. "budget%" is the share of a 60 Hz frame (16.7 ms), in %. The runs
+// with gpu:1 draw with SDL's accelerated renderer on the offscreen driver's GL
+// (Mesa's software rasteriser where there is no GPU: its times are not a
+// GPU's, its counts of render target switches and read-backs a frame are).
+// The longest frames: the first-launch road and the campaign road played as
+// the window plays them (a frame drawn only when it changed), the longest
+// game frame and its drawing in real time.
 namespace {
 
 constexpr double kFrameSeconds = 1.0 / 60.0;
@@ -66,8 +73,12 @@ seconds 1
 
 class RealGame {
 public:
-    bool open(benchmark::State& state) {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
+    // The window's size and renderer from the run's arguments (width, height, gpu).
+    bool open(benchmark::State& state, uint32_t seed = 3) {
+        width_ = static_cast<int>(state.range(0));
+        height_ = static_cast<int>(state.range(1));
+        const bool gpu = state.range(2) != 0;
+        setenv("SDL_VIDEODRIVER", gpu ? "offscreen" : "dummy", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         std::string tmpl = (std::filesystem::temp_directory_path() / "zendra-draw-XXXXXX").string();
         if (!mkdtemp(tmpl.data())) {
@@ -76,15 +87,20 @@ public:
         }
         dir_ = tmpl + "/";
         eng::Stage& stage = eng::Stage::get();
-        if (const char* size = std::getenv("ZENDRA_BENCH_WINDOW")) std::sscanf(size, "%dx%d", &w_, &h_);
-        stage.reset({static_cast<float>(w_), static_cast<float>(h_)});
+        stage.reset({static_cast<float>(width_), static_cast<float>(height_)});
         stage.setFiles(std::make_unique<eng::Files>(std::vector<std::string>{ZENDRA_ASSET_DIR}, dir_));
-        stage.setRandom(std::make_unique<eng::SeededRandom>(3));
+        stage.setRandom(std::make_unique<eng::SeededRandom>(seed));
         stage.setClock(std::make_unique<FrameClock>(1700000000u));
         std::string error;
-        window_ = eng::SdlWindow::open({w_, h_, "bench", true}, error);
+        eng::WindowOptions options{width_, height_, "bench", !gpu};
+        options.acceleratedOnCpu = gpu;
+        window_ = eng::SdlWindow::open(options, error);
         if (!window_) {
             state.SkipWithError(error.c_str());
+            return false;
+        }
+        if (window_->softwareRenderer() == gpu) {
+            state.SkipWithError(gpu ? "no accelerated renderer (the Mesa GL drivers?)" : "no software renderer");
             return false;
         }
         renderer_ = std::make_unique<eng::SdlRenderer>(*window_);
@@ -122,6 +138,7 @@ public:
         const long quads = renderer_->quadsDrawn(), culled = renderer_->nodesCulled();
         const long clips = renderer_->pictureClipsDrawn(), kept = renderer_->keptCopies();
         const long long redrawn = renderer_->pixelsRedrawn();
+        const eng::SdlRenderer::Counts counts = renderer_->counts();
         const double start = threadSeconds();
         for (auto _ : state) {
             if (before) before();
@@ -136,17 +153,75 @@ public:
         state.counters["kept"] = static_cast<double>(renderer_->keptCopies() - kept) / n;
         state.counters["maskclips"] = static_cast<double>(renderer_->pictureClipsDrawn() - clips) / n;
         // The share of the frame's pixels drawn again, in %.
-        state.counters["redrawn%"] = static_cast<double>(renderer_->pixelsRedrawn() - redrawn) / n / (static_cast<double>(w_) * h_) * 100.0;
+        state.counters["redrawn%"] = static_cast<double>(renderer_->pixelsRedrawn() - redrawn) / n /
+                                     (static_cast<double>(width_) * static_cast<double>(height_)) * 100.0;
+        state.counters["switches"] =
+            static_cast<double>(renderer_->counts().targetSwitches - counts.targetSwitches) / n;
+        state.counters["readbacks"] = static_cast<double>(renderer_->counts().readBacks - counts.readBacks) / n;
         if (renderer_->placeholdersDrawn() != 0) state.SkipWithError("placeholder boxes were drawn");
     }
 
+    // Plays the road as the window does (each frame drawn when it changed)
+    // and tells the longest frame in real time, and where it was.
+    bool longestFrame(benchmark::State& state, const std::string& text) {
+        eng::Stage& stage = eng::Stage::get();
+        stage.setRenderer(renderer_.get());
+        double longest = 0;
+        long frames = 0, at = 0;
+        int model = 0;
+        ScriptRunner runner({[] { return DesktopApp::currentModel(); }, {},
+                             [&] {
+                                 const auto start = std::chrono::steady_clock::now();
+                                 stage.advance(kFrameSeconds);
+                                 const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+                                 ++frames;
+                                 if (took.count() <= longest) return;
+                                 longest = took.count();
+                                 at = frames;
+                                 model = DesktopApp::currentModel();
+                             },
+                             {}});
+        std::istringstream in(text);
+        std::ostringstream err;
+        const int rc = runner.run(in, "road", err);
+        stage.setRenderer(nullptr);
+        if (rc != 0) {
+            state.SkipWithError(err.str().c_str());
+            return false;
+        }
+        state.counters["longest_ms"] = longest * 1000;
+        state.counters["frames"] = static_cast<double>(frames);
+        state.SetLabel("at frame " + std::to_string(at) + ", screen " + std::to_string(model));
+        return true;
+    }
+
 private:
-    int w_ = 800, h_ = 480;
+    int width_ = 800, height_ = 480;
     std::string dir_;
     std::unique_ptr<eng::SdlWindow> window_;
     std::unique_ptr<eng::SdlRenderer> renderer_;
     AppDelegate app_;
 };
+
+// The three window sizes in the software renderer, and the accelerated
+// renderer at the design size; or only the size ZENDRA_BENCH_WINDOW names (WxH).
+void sizes(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"w", "h", "gpu"});
+    int w = 0, h = 0;
+    if (const char* size = std::getenv("ZENDRA_BENCH_WINDOW"); size && std::sscanf(size, "%dx%d", &w, &h) == 2) {
+        b->Args({w, h, 0});
+        return;
+    }
+    for (const auto& [w, h] : {std::pair{800, 480}, std::pair{1280, 720}, std::pair{1600, 960}}) b->Args({w, h, 0});
+    b->Args({800, 480, 1});
+}
+
+const std::string kCampaign = [] {
+    std::ifstream in(std::string(ZENDRA_SOURCE_DIR) + "/scripts/roads/campaign-loop.txt");
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}();
 
 }  // namespace
 
@@ -155,14 +230,14 @@ static void BM_DrawRealCity(benchmark::State& state) {
     if (!game.open(state) || !game.road(state, kToTheCity)) return;
     game.frames(state);
 }
-BENCHMARK(BM_DrawRealCity)->Unit(benchmark::kMicrosecond)->Iterations(kFrames)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_DrawRealCity)->Apply(sizes)->Unit(benchmark::kMicrosecond)->Iterations(kFrames)->Repetitions(5)->ReportAggregatesOnly(true);
 
 static void BM_DrawRealHuntingMap(benchmark::State& state) {
     RealGame game;
     if (!game.open(state) || !game.road(state, kToTheCity + kToTheHuntingMap)) return;
     game.frames(state);
 }
-BENCHMARK(BM_DrawRealHuntingMap)->Unit(benchmark::kMicrosecond)->Iterations(kFrames)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_DrawRealHuntingMap)->Apply(sizes)->Unit(benchmark::kMicrosecond)->Iterations(kFrames)->Repetitions(5)->ReportAggregatesOnly(true);
 
 static void BM_DrawRealRoster(benchmark::State& state) {
     RealGame game;
@@ -171,7 +246,7 @@ static void BM_DrawRealRoster(benchmark::State& state) {
         return;
     game.frames(state);
 }
-BENCHMARK(BM_DrawRealRoster)->Unit(benchmark::kMicrosecond)->Iterations(kFrames)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_DrawRealRoster)->Apply(sizes)->Unit(benchmark::kMicrosecond)->Iterations(kFrames)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // The campaign battle of the first point at the caps: the character on Auto,
 // six guard-post heroes and nine foes on the field at once, shots of both
@@ -229,4 +304,24 @@ static void BM_DrawRealBattleAtTheCaps(benchmark::State& state) {
     if (!atTheCaps()) state.SkipWithError("the battle left the caps during the run");
     state.counters["units"] = static_cast<double>(b->battlefield->foeUnits.count() + b->battlefield->heroUnits.count());
 }
-BENCHMARK(BM_DrawRealBattleAtTheCaps)->Unit(benchmark::kMicrosecond)->Iterations(kFrames)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_DrawRealBattleAtTheCaps)->Apply(sizes)->Unit(benchmark::kMicrosecond)->Iterations(kFrames)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The longest frame of the first-launch road (loading, the city) and of the
+// campaign road (a first launch, the hunting map, a fight and its result,
+// back), per window size, in the software renderer.
+static void BM_LongestFrame(benchmark::State& state) {
+    RealGame game;
+    // The campaign road on the seed the suite plays it with.
+    if (!game.open(state, state.range(3) == 0 ? 3 : 7)) return;
+    for (auto _ : state)
+        if (!game.longestFrame(state, state.range(3) == 0 ? kToTheCity : kCampaign)) return;
+}
+BENCHMARK(BM_LongestFrame)
+    ->ArgNames({"w", "h", "gpu", "campaign"})
+    ->ArgsProduct({{800}, {480}, {0}, {0, 1}})
+    ->Args({1280, 720, 0, 0})
+    ->Args({1280, 720, 0, 1})
+    ->Args({1600, 960, 0, 0})
+    ->Args({1600, 960, 0, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);

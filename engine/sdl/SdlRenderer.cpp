@@ -22,11 +22,11 @@ namespace eng {
 
 // ---- renderer --------------------------------------------------------------------
 SdlRenderer::SdlRenderer(SdlWindow& window) : r_(window.sdlRenderer()) {
-    scaleOnce_ = window.softwareRenderer();
+    software_ = window.softwareRenderer();
     // Whether a kept picture gives the painted pixels is read back from it
     // when it is made; a GPU, which should not be read from within a frame,
     // paints such content every frame instead.
-    keeps_ = window.softwareRenderer();
+    opts_.keepsPictures = window.softwareRenderer();
     addDrawer(tileMapDrawer());
     SDL_AddEventWatch(&SdlRenderer::onEvent, this);
 }
@@ -41,9 +41,10 @@ int SdlRenderer::onEvent(void* self, SDL_Event* e) {
 void SdlRenderer::forget(bool device) {
     lastValid_ = false;
     shownSignature_ = 0;
-    const size_t budget = scaledBudget_;
-    setScaledBudget(0);
-    scaledBudget_ = budget;
+    const size_t budget = opts_.scaledBudget;
+    opts_.scaledBudget = 0;
+    trimScaled();
+    opts_.scaledBudget = budget;
     dropKept();
     lastComposed_ = lastShifted_ = lastPainted_ = frameNumber_ - kIdleFrames - 1;
     dropIdle();
@@ -71,7 +72,8 @@ SdlRenderer::~SdlRenderer() {
         if (p.tex) SDL_DestroyTexture(p.tex);
     for (auto& [k, m] : masks_)
         if (m) SDL_DestroyTexture(m);
-    setScaledBudget(0);  // every scaled picture goes
+    opts_.scaledBudget = 0;  // every scaled picture goes
+    trimScaled();
     dropKept();
     lastComposed_ = lastShifted_ = lastPainted_ = frameNumber_ - kIdleFrames - 1;
     dropIdle();  // and every work target and buffer
@@ -142,7 +144,7 @@ void SdlRenderer::drawFrame(Scene& scene) {
     // A frame that would look like the last one is not drawn again; the window
     // keeps showing it. Every so often it is redrawn anyway (an uncovered window).
     const uint64_t sig = signature(scene);
-    if (sig == shownSignature_ && lost_ == kNothingLost && framesSkipped_ < kRedrawEvery) {
+    if (opts_.skipsUnchangedFrames && sig == shownSignature_ && lost_ == kNothingLost && framesSkipped_ < kRedrawEvery) {
         ++framesSkipped_;
         return;
     }
@@ -166,7 +168,7 @@ void SdlRenderer::redrawFrame(Scene& scene) {
 // pixels, what the children left is then no longer weighed by that alpha.
 uint32_t SdlRenderer::frameFormat() const {
     SDL_RendererInfo info;
-    if (!frameInWindowFormat_ || SDL_GetRendererInfo(r_, &info) != 0 || !(info.flags & SDL_RENDERER_SOFTWARE))
+    if (!opts_.frameInWindowFormat || SDL_GetRendererInfo(r_, &info) != 0 || !(info.flags & SDL_RENDERER_SOFTWARE))
         return SDL_PIXELFORMAT_ARGB8888;
     SDL_Window* w = SDL_RenderGetWindow(r_);
     const uint32_t f = w ? SDL_GetWindowPixelFormat(w) : static_cast<uint32_t>(SDL_PIXELFORMAT_UNKNOWN);
@@ -228,14 +230,14 @@ void SdlRenderer::drawScene(Scene* scene) {
     }
     scratchUsed_ = 0;
     ++frameNumber_;
-    SDL_SetRenderTarget(r_, frame_);
+    setTarget(frame_);
     // What the frame draws is listed first, and only where that differs from
     // the last frame is the kept frame cleared and drawn again.
     const PixelRect whole{0, 0, frameW_, frameH_};
     std::vector<PixelRect> areas{whole};
     // Listed whenever the frame is kept: the pictures scaled once follow the list.
-    listed_ = frame_ && scene;
-    const bool tracks = changesOnly_ && listed_;
+    listed_ = frame_ && scene && (opts_.drawsChangesOnly || scalesOnce());
+    const bool tracks = opts_.drawsChangesOnly && listed_;
     damageOn_ = false;
     contentBox_.clear();
     scaledReady_.clear();
@@ -279,7 +281,7 @@ void SdlRenderer::drawScene(Scene* scene) {
     dropIdle();
     SDL_RenderSetClipRect(r_, nullptr);
     if (frame_) {
-        SDL_SetRenderTarget(r_, nullptr);
+        setTarget(nullptr);
         SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
         SDL_RenderCopy(r_, frame_, nullptr, nullptr);
     }
@@ -327,6 +329,7 @@ Rect SdlRenderer::visibleRect() const {
 }
 
 bool SdlRenderer::offView(Node& node) const {
+    if (!opts_.culls) return false;
     const Size cs = node.contentSize();
     if (cs.w <= 0 || cs.h <= 0) return false;
     const Rect w = node.worldTransform().applyRect({0, 0, cs.w, cs.h});
@@ -504,7 +507,7 @@ void SdlRenderer::drawImage(const std::string& path, Rect src, Rect dst, const A
     if (flipX) std::swap(u0, u1);
     if (flipY) std::swap(v0, v1);
     const Area& a = area(p, src);
-    if (a.clear) return;  // nothing of it shows
+    if (a.clear && opts_.culls) return;  // nothing of it shows
     drawQuad(tex, dst, toWindow, u0, v0, u1, v1, tint, opacity, opacity == 255 && a.opaque, &a.inset);
 }
 
@@ -542,6 +545,7 @@ void SdlRenderer::fillRect(Rect dst, const Affine& toWindow, Rgb colour, uint8_t
 void SdlRenderer::drawQuad(SDL_Texture* tex, Rect dst, const Affine& t, float u0, float v0, float u1, float v1,
                            Rgb colour, uint8_t opacity, bool opaque, const PixelRect* margins) {
     if (opacity == 0 || dst.w == 0 || dst.h == 0) return;
+    opaque = opaque && opts_.copiesOpaque;
     if (recording_) {
         // What it is, wherever it goes: the picture and its part, its size and
         // mirroring, how it is tinted and blended (`note` adds its place).
@@ -593,7 +597,7 @@ void SdlRenderer::drawQuad(SDL_Texture* tex, Rect dst, const Affine& t, float u0
         const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
         // A picture copied at its size, inside the target, leaves out its clear
         // margins: SDL places both at whole pixels, so the rest lands where it did.
-        if (margins && (margins->x | margins->y | margins->w | margins->h) != 0 && static_cast<int>(d.w) == src.w &&
+        if (opts_.trimsMargins && margins && (margins->x | margins->y | margins->w | margins->h) != 0 && static_cast<int>(d.w) == src.w &&
             static_cast<int>(d.h) == src.h && d.x >= 0 && d.y >= 0) {
             const int l = flipX ? margins->w : margins->x, r = flipX ? margins->x : margins->w;
             const int top = flipY ? margins->h : margins->y, bottom = flipY ? margins->y : margins->h;
@@ -610,7 +614,7 @@ void SdlRenderer::drawQuad(SDL_Texture* tex, Rect dst, const Affine& t, float u0
         // copy that it scales anew every time; a picture that keeps its scale
         // is scaled once and copied at its size from then on. SDL places the
         // copy at the whole pixels of `d`, so the pixels are the same.
-        if (scaleOnce_) {
+        if (scalesOnce()) {
             const int outW = static_cast<int>(d.w), outH = static_cast<int>(d.h);
             if ((outW != src.w || outH != src.h) && outW > 0 && outH > 0 && scalesWhole(d)) {
                 if (recording_) {

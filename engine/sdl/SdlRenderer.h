@@ -137,29 +137,51 @@ public:
     long quadsDrawn() const { return quads_; }
     long nodesCulled() const { return culled_; }
     long pictureClipsDrawn() const { return pictureClips_; }
-    // In the software renderer a picture clip's masks are applied to the
-    // pixels read back (the same sums as the blended copies of the other
-    // renderers, which this can switch back to).
-    void setComposesClipsHere(bool on) { composeHere_ = on; }
-    // The scaled-once pictures held now, and their budget in bytes (4 a pixel).
+    // The scaled-once pictures held now, and their bytes (4 a pixel).
     size_t scaledPictures() const { return scaled_.size(); }
     size_t scaledBytes() const { return scaledBytes_; }
-    void setScaledBudget(size_t bytes);
     static constexpr size_t kScaledBudget = 32u << 20;
-    // Kept pictures copied instead of painted since the renderer was made;
-    // keeping can be switched off (then `drawKept` always paints); it is off where a GPU draws.
+    // Kept pictures copied instead of painted since the renderer was made.
     long keptCopies() const { return keptCopies_; }
-    void setKeepsPictures(bool on);
     // In the software renderer the frame is drawn in the window's own pixel
-    // format where that holds the same colours, so showing it is a plain copy;
-    // this can switch back to a frame of its own format.
-    void setFrameInWindowFormat(bool on) { frameInWindowFormat_ = on; }
+    // format where that holds the same colours, so showing it is a plain copy.
     bool frameIsInWindowFormat() const;
-    // Only the areas that changed since the last frame are drawn again; this
-    // can be switched off (then every frame is drawn whole). The pixels drawn
-    // again since the renderer was made, whole frames included.
-    void setDrawsChangesOnly(bool on);
+    // The pixels drawn again since the renderer was made, whole frames included.
     long long pixelsRedrawn() const { return pixelsRedrawn_; }
+
+    // The shortcuts, each of which can be turned off. `stateless()` turns
+    // every one off: each frame is drawn whole from the scene alone, every
+    // picture handed to SDL as it is, nothing carried from one frame to the
+    // next (what tests hold the other renderers against). The frame's pixel
+    // format stays the window's: that is what the window shows, and a frame
+    // with alpha comes out a level off under picture clips.
+    struct Options {
+        bool skipsUnchangedFrames = true;  // a frame like the last one shown is not drawn again
+        bool drawsChangesOnly = true;      // only the areas that changed are drawn again
+        bool shiftsScrolledFrame = true;   // ... after moving the kept frame as a scrolled map moved
+        bool scalesOnce = true;            // software renderer: scaled pictures kept, within the budget
+        size_t scaledBudget = kScaledBudget;
+        bool keepsPictures = true;     // `drawKept` and `drawMoving` copy what they painted before
+        bool trimsMargins = true;      // a picture's clear margins left out
+        bool copiesOpaque = true;      // opaque pictures and fills copied, not blended
+        bool culls = true;             // pictures off view or clear left out
+        bool keepsClipMasks = true;    // a picture clip's mask read back once for each place
+        bool composesClipsHere = true; // software renderer: picture clips composed from read-back pixels
+        bool frameInWindowFormat = true;
+        static Options stateless();
+    };
+    // Where a GPU draws, pictures are not kept (whether a copy gives the
+    // painted pixels is read back when it is made).
+    void setOptions(const Options& options);
+    const Options& options() const { return opts_; }
+    // What the renderer asked of SDL since it was made: render target
+    // switches, and pixels read back from a target (the frame or a picture
+    // being made; the frame read back for a screenshot counts too).
+    struct Counts {
+        long targetSwitches = 0;
+        long readBacks = 0;
+    };
+    const Counts& counts() const { return counts_; }
 
     // ---- Canvas -----------------------------------------------------------------
     void drawImage(const std::string& page, Rect src, Rect dst, const Affine& toWindow, uint8_t opacity,
@@ -274,7 +296,6 @@ private:
     // The clip handed to SDL: that clip, cut to the area drawn again.
     bool appliedOn_ = false;
     PixelRect applied_;
-    bool changesOnly_ = true;
     bool recording_ = false;  // listing what the frame draws, drawing nothing
     bool damageOn_ = false;   // drawing only inside `areas_` (frame pixels), which `damage_` bounds
     PixelRect damage_;
@@ -307,7 +328,12 @@ private:
     std::map<std::string, Page> pages_;  // by page path; null texture: unreadable
     std::string lastPageName_;            // the page looked up last: neighbours share pages
     Page* lastPage_ = nullptr;
-    bool scaleOnce_ = false;  // the software renderer, whose scaled blending is dear
+    bool software_ = false;  // SDL's software renderer, whose scaled blending is dear
+    bool scalesOnce() const { return software_ && opts_.scalesOnce; }
+    Options opts_;
+    Counts counts_;
+    void setTarget(SDL_Texture* target);  // counted when it switches
+    bool readBack(const SDL_Rect* rect, uint32_t format, void* pixels, int pitch);
     struct ScaledKey {
         SDL_Texture* tex;
         int x, y, w, h, outW, outH, flip;
@@ -329,7 +355,7 @@ private:
     std::unordered_set<ScaledKey, ScaledHash> scaledReady_;       // to be made in the frame being drawn
     bool listed_ = false;  // the frame being drawn was listed first
     int composing_ = 0;    // picture clips being composed, whose content is not listed
-    size_t scaledBytes_ = 0, scaledBudget_ = kScaledBudget;
+    size_t scaledBytes_ = 0;
     std::map<std::pair<std::string, char32_t>, Page> glyphs_;
     long placeholders_ = 0;
     static constexpr int kRedrawEvery = 30;
@@ -350,13 +376,10 @@ private:
     };
     static constexpr size_t kKeptMax = 4;
     static constexpr int kKeptAfter = 3;  // frames running a key is listed in before it is kept
-    bool keeps_ = true;
-    bool frameInWindowFormat_ = true;
     uint32_t frameFormat_ = 0;
     bool clearPending_ = false;
     std::vector<Kept> kept_;
     std::vector<Kept> keptSeen_;  // candidates, by the frame last asked for
-    bool composeHere_ = true;
     Scratch composed_;  // a picture clip's result, uploaded; grown to the largest box
     std::vector<uint32_t> clipPixels_;
     SDL_Texture* keptCanvas_ = nullptr;  // where they are painted, frame-sized

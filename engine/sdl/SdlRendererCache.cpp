@@ -32,16 +32,39 @@ void SdlRenderer::dropKept() {
     keptCanvas_ = nullptr;
 }
 
-void SdlRenderer::setKeepsPictures(bool on) {
-    keeps_ = on;
-    if (!on) dropKept();
+SdlRenderer::Options SdlRenderer::Options::stateless() {
+    Options o;
+    o.skipsUnchangedFrames = o.drawsChangesOnly = o.shiftsScrolledFrame = o.scalesOnce = false;
+    o.scaledBudget = 0;
+    o.keepsPictures = o.trimsMargins = o.copiesOpaque = o.culls = false;
+    o.keepsClipMasks = o.composesClipsHere = false;
+    return o;
+}
+
+void SdlRenderer::setOptions(const Options& options) {
+    opts_ = options;
+    if (!opts_.keepsPictures) dropKept();
+    if (!opts_.keepsClipMasks) clipMasks_.clear();
+    lastValid_ = false;
+    shownSignature_ = 0;
+    trimScaled();
+}
+
+void SdlRenderer::setTarget(SDL_Texture* target) {
+    if (SDL_GetRenderTarget(r_) != target) ++counts_.targetSwitches;
+    SDL_SetRenderTarget(r_, target);
+}
+
+bool SdlRenderer::readBack(const SDL_Rect* rect, uint32_t format, void* pixels, int pitch) {
+    ++counts_.readBacks;
+    return SDL_RenderReadPixels(r_, rect, format, pixels, pitch) == 0;
 }
 
 void SdlRenderer::drawKept(uint64_t key, const std::function<void()>& paint) {
     // Only straight into the frame: a picture clip paints elsewhere at an offset.
     // (While listing, the target is the frame's and picture clips are not entered.)
     const bool intoFrame = recording_ || SDL_GetRenderTarget(r_) == frame_;
-    if (!keeps_ || !frame_ || !intoFrame || offX_ != 0 || offY_ != 0) {
+    if (!opts_.keepsPictures || !frame_ || !intoFrame || offX_ != 0 || offY_ != 0) {
         if (recording_) {
             paint();
             return;
@@ -131,7 +154,7 @@ void SdlRenderer::drawKept(uint64_t key, const std::function<void()>& paint) {
     const PixelRect clipWas = clipNow_;
     k.use = paintPicture(keptCanvas_, v, paint);
     if (k.use != KeptUse::Paint) SDL_UpdateTexture(k.tex, &area, keptPixels_.data(), v.w * 4);
-    SDL_SetRenderTarget(r_, frame_);
+    setTarget(frame_);
     applyClip(wasClipped ? &clipWas : nullptr);
     kept_.push_back(k);
     if (k.use == KeptUse::Paint) paint();
@@ -159,7 +182,7 @@ void SdlRenderer::drawMoving(uint64_t key, Rect box, const Affine& t,
                        left == std::floor(left) && top == std::floor(top) && box.w == std::floor(box.w) &&
                        box.h == std::floor(box.h) && box.w > 0 && box.h > 0 &&
                        static_cast<double>(box.w) * static_cast<double>(box.h) <= static_cast<double>(kMovingPixels);
-    if (!keeps_ || !frame_ || !intoFrame || offX_ != 0 || offY_ != 0 || !whole) {
+    if (!opts_.keepsPictures || !frame_ || !intoFrame || offX_ != 0 || offY_ != 0 || !whole) {
         Canvas::drawMoving(key, box, t, paint);
         return;
     }
@@ -253,7 +276,7 @@ void SdlRenderer::drawMoving(uint64_t key, Rect box, const Affine& t,
         const PixelRect clipWas = clipNow_;
         SDL_Texture* target = SDL_GetRenderTarget(r_);
         it->use = paintPicture(canvas, {0, 0, w, h}, [&] { paint(at, all); });
-        SDL_SetRenderTarget(r_, target);
+        setTarget(target);
         applyClip(wasClipped ? &clipWas : nullptr);
         SDL_DestroyTexture(canvas);
         // A picture copied whole is kept in the frame's own format: copied
@@ -288,7 +311,7 @@ SdlRenderer::KeptUse SdlRenderer::paintPicture(SDL_Texture* canvas, const PixelR
     keptPixels_.resize(2 * n);
     bool read = true;
     for (int pass = 0; pass < 2 && read; ++pass) {
-        SDL_SetRenderTarget(r_, canvas);
+        setTarget(canvas);
         applyClip(&area);
         SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
         const uint8_t ground = pass == 0 ? 0 : 255;
@@ -296,7 +319,7 @@ SdlRenderer::KeptUse SdlRenderer::paintPicture(SDL_Texture* canvas, const PixelR
         SDL_RenderFillRect(r_, &rect);
         SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
         paint();
-        read = SDL_RenderReadPixels(r_, &rect, SDL_PIXELFORMAT_ARGB8888, keptPixels_.data() + pass * n, area.w * 4) == 0;
+        read = readBack(&rect, SDL_PIXELFORMAT_ARGB8888, keptPixels_.data() + pass * n, area.w * 4);
     }
     damageOn_ = damageWas;
     bool same = read, sameOrClear = read;
@@ -339,11 +362,6 @@ bool SdlRenderer::scalesWhole(const SDL_FRect& d) const {
     return x0 >= clipNow_.x && y0 >= clipNow_.y && x1 <= clipNow_.x + clipNow_.w && y1 <= clipNow_.y + clipNow_.h;
 }
 
-void SdlRenderer::setScaledBudget(size_t bytes) {
-    scaledBudget_ = bytes;
-    trimScaled();
-}
-
 void SdlRenderer::trimScaled() {
     // Candidates not asked for again lately go; the recent ones stay.
     if (scaledSeen_.size() > 2048)
@@ -355,7 +373,7 @@ void SdlRenderer::trimScaled() {
         scaled_.erase(e->key);
         return scaledOrder_.erase(e);
     };
-    while (scaledBytes_ > scaledBudget_ && !scaledOrder_.empty()) drop(std::prev(scaledOrder_.end()));
+    while (scaledBytes_ > opts_.scaledBudget && !scaledOrder_.empty()) drop(std::prev(scaledOrder_.end()));
     for (auto e = scaledOrder_.begin(); e != scaledOrder_.end();)
         e = e->used < frameNumber_ - kIdleFrames ? drop(e) : std::next(e);
 }
@@ -402,7 +420,7 @@ bool SdlRenderer::scaledOnceReady(SDL_Texture* tex, const SDL_Rect& src, int w, 
         it->second->used = frameNumber_;
         return true;
     }
-    if (static_cast<size_t>(w) * static_cast<size_t>(h) * 4 > scaledBudget_ / 8) return false;
+    if (static_cast<size_t>(w) * static_cast<size_t>(h) * 4 > opts_.scaledBudget / 8) return false;
     ScaledKey family{tex, 0, 0, 0, 0, 0, 0, flip};
     std::memcpy(&family.x, &scaleX, sizeof family.x);
     std::memcpy(&family.y, &scaleY, sizeof family.y);
@@ -428,7 +446,7 @@ SDL_Texture* SdlRenderer::scaledOnce(SDL_Texture* tex, const SDL_Rect& src, int 
     // Only what shows again at its scale: a picture that is growing or
     // shrinking would fill the cache with sizes shown once.
     const size_t bytes = static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
-    if (bytes > scaledBudget_ / 8) return nullptr;
+    if (bytes > opts_.scaledBudget / 8) return nullptr;
     if (listed_ && composing_ == 0) {
         // Made as the listing decided.
         if (scaledReady_.count(key) == 0) return nullptr;
@@ -448,7 +466,7 @@ SDL_Texture* SdlRenderer::scaledOnce(SDL_Texture* tex, const SDL_Rect& src, int 
     SDL_Texture* once = SDL_CreateTexture(r_, format, SDL_TEXTUREACCESS_TARGET, w, h);
     if (!once) return nullptr;
     SDL_Texture* target = SDL_GetRenderTarget(r_);
-    SDL_SetRenderTarget(r_, once);
+    setTarget(once);
     SDL_RenderSetClipRect(r_, nullptr);
     SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(r_, 0, 0, 0, 0);
@@ -462,7 +480,7 @@ SDL_Texture* SdlRenderer::scaledOnce(SDL_Texture* tex, const SDL_Rect& src, int 
     // Unmirrored through the plain copy, as the scaled copy into the frame goes.
     if (flip == 0) SDL_RenderCopy(r_, tex, &src, &all);
     else SDL_RenderCopyEx(r_, tex, &src, &all, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
-    SDL_SetRenderTarget(r_, target);
+    setTarget(target);
     if (appliedOn_) {
         const SDL_Rect r{applied_.x, applied_.y, std::max(0, applied_.w), std::max(0, applied_.h)};
         SDL_RenderSetClipRect(r_, &r);

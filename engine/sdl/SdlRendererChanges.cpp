@@ -28,11 +28,6 @@ bool meetsBox(const R& a, int x0, int y0, int x1, int y1) {
 
 }  // namespace
 
-void SdlRenderer::setDrawsChangesOnly(bool on) {
-    changesOnly_ = on;
-    lastValid_ = false;
-}
-
 // The pixels a copy, fill or triangle pair placed at `d` may touch: SDL
 // places it at whole pixels, so a pixel of slack on every side holds it.
 // A thing moved by whole pixels lands on pixels moved as much.
@@ -135,8 +130,10 @@ void SdlRenderer::intoAreas(const SDL_FRect& d, bool clippable, const std::funct
 // Whatever else decides the pixels of the whole frame.
 uint64_t SdlRenderer::frameKey() const {
     Signature key;
+    const Options& o = opts_;
     const int ints[] = {frameW_, frameH_, static_cast<int>(frameFormat_), clear_.r, clear_.g, clear_.b,
-                        keeps_, composeHere_, scaleOnce_};
+                        o.keepsPictures, o.composesClipsHere, scalesOnce(), o.trimsMargins, o.copiesOpaque,
+                        o.culls, static_cast<int>(o.scaledBudget >> 10)};
     const float floats[] = {sx_, sy_, windowH_};
     key.add(ints);
     key.add(floats);
@@ -297,7 +294,7 @@ SdlRenderer::Redraw SdlRenderer::changedAreas(uint64_t key) {
     const long long wholePixels = static_cast<long long>(frameW_) * frameH_;
     if (!lastValid_ || key != lastKey_) return {{PixelRect{0, 0, frameW_, frameH_}}, 0, 0, wholePixels};
     Redraw still = redrawFor(0, 0);
-    if (still.pixels == 0) return still;
+    if (still.pixels == 0 || !opts_.shiftsScrolledFrame) return still;
     // The shift that most of what the last frame drew took, if any: the
     // same things, each placed the same whole pixels away.
     std::unordered_map<uint64_t, std::vector<uint32_t>> lastAt;
@@ -333,7 +330,7 @@ bool SdlRenderer::shiftFrame(int dx, int dy) {
     lastShifted_ = frameNumber_;
     if (!shifted_) shifted_ = SDL_CreateTexture(r_, frameFormat_, SDL_TEXTUREACCESS_TARGET, frameW_, frameH_);
     if (!shifted_) return false;
-    SDL_SetRenderTarget(r_, shifted_);
+    setTarget(shifted_);
     SDL_RenderSetClipRect(r_, nullptr);
     SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
     SDL_SetTextureColorMod(frame_, 255, 255, 255);
@@ -341,7 +338,7 @@ bool SdlRenderer::shiftFrame(int dx, int dy) {
     const SDL_Rect to{dx, dy, frameW_, frameH_};
     SDL_RenderCopy(r_, frame_, nullptr, &to);
     std::swap(frame_, shifted_);
-    SDL_SetRenderTarget(r_, frame_);
+    setTarget(frame_);
     return true;
 }
 

@@ -146,7 +146,7 @@ void SdlRenderer::drawPictureClip(ClipNode& c, const PixelRect* clip) {
     const SDL_Rect local{0, 0, box.w, box.h};
     auto copy = [&](SDL_Texture* from, const SDL_Rect* fromRect, SDL_Texture* to, const SDL_Rect* toRect,
                     SDL_BlendMode mode) {
-        SDL_SetRenderTarget(r_, to);
+        setTarget(to);
         SDL_RenderSetClipRect(r_, nullptr);
         SDL_SetTextureBlendMode(from, mode);
         SDL_SetTextureColorMod(from, 255, 255, 255);
@@ -159,7 +159,7 @@ void SdlRenderer::drawPictureClip(ClipNode& c, const PixelRect* clip) {
     // (or black) inside over the other ground; the area of the frame drawn
     // again does not cut it.
     auto paintMask = [&](SDL_Texture* m, bool whiteInside) {
-        SDL_SetRenderTarget(r_, m);
+        setTarget(m);
         SDL_RenderSetClipRect(r_, nullptr);
         const Rgb bg = whiteInside ? black : white;
         SDL_SetRenderDrawColor(r_, bg.r, bg.g, bg.b, 255);
@@ -183,7 +183,7 @@ void SdlRenderer::drawPictureClip(ClipNode& c, const PixelRect* clip) {
     // The software renderer does the modulating and adding copies below pixel
     // by pixel on a slow path: there the same sums are done here, over the
     // box's pixels read back, and the result copied in once.
-    if (composeHere_ && scaleOnce_) {
+    if (opts_.composesClipsHere && software_) {
         lastComposed_ = frameNumber_;
         if (composed_.w < box.w || composed_.h < box.h) {
             if (composed_.tex) SDL_DestroyTexture(composed_.tex);
@@ -204,30 +204,30 @@ void SdlRenderer::drawPictureClip(ClipNode& c, const PixelRect* clip) {
         uint32_t* keepPx = underPx + n;
         uint32_t* nowPx = keepPx + n;
         const int pitch = box.w * 4;
-        bool read = SDL_RenderReadPixels(r_, &src, SDL_PIXELFORMAT_ARGB8888, underPx, pitch) == 0;
+        bool read = readBack(&src, SDL_PIXELFORMAT_ARGB8888, underPx, pitch);
         if (read) {
             // A mask painted at the same place in the box is the same mask.
             const uint64_t placed = maskPlace(stencil, stencilToWindow, c, src);
-            auto kept = placed ? clipMasks_.find(placed) : clipMasks_.end();
+            auto kept = placed && opts_.keepsClipMasks ? clipMasks_.find(placed) : clipMasks_.end();
             if (kept != clipMasks_.end() && kept->second.size() == n) {
                 std::copy(kept->second.begin(), kept->second.end(), keepPx);
             } else {
                 // Scaled as drawn, in every frame alike: the mask's pixels
                 // hang on its place alone.
-                const bool once = scaleOnce_;
-                scaleOnce_ = false;
+                const bool once = opts_.scalesOnce;
+                opts_.scalesOnce = false;
                 paintMask(keep, !c.inverted());
-                scaleOnce_ = once;
-                read = SDL_RenderReadPixels(r_, &local, SDL_PIXELFORMAT_ARGB8888, keepPx, pitch) == 0;
-                SDL_SetRenderTarget(r_, target);
-                if (read && placed) {
+                opts_.scalesOnce = once;
+                read = readBack(&local, SDL_PIXELFORMAT_ARGB8888, keepPx, pitch);
+                setTarget(target);
+                if (read && placed && opts_.keepsClipMasks) {
                     if (clipMasks_.size() >= kClipMasksMax) clipMasks_.clear();
                     clipMasks_[placed].assign(keepPx, keepPx + n);
                 }
             }
         }
         drawChildren(c.inverted() ? clip : &box);
-        if (!read || SDL_RenderReadPixels(r_, &src, SDL_PIXELFORMAT_ARGB8888, nowPx, pitch) != 0) return;
+        if (!read || !readBack(&src, SDL_PIXELFORMAT_ARGB8888, nowPx, pitch)) return;
         // Per channel: now * keep + under * (255 - keep), each product over 255,
         // the first weighed by the alpha of what the children left (as an
         // adding copy does), the alpha that of what lay under.
@@ -255,7 +255,7 @@ void SdlRenderer::drawPictureClip(ClipNode& c, const PixelRect* clip) {
         }
         SDL_UpdateTexture(composed_.tex, &local, nowPx, pitch);
         copy(composed_.tex, &local, target, &src, SDL_BLENDMODE_NONE);
-        SDL_SetRenderTarget(r_, target);
+        setTarget(target);
         applyClip(clip);
         return;
     }
@@ -271,14 +271,14 @@ void SdlRenderer::drawPictureClip(ClipNode& c, const PixelRect* clip) {
     // The masks, in the box's own pixels.
     for (SDL_Texture* m : {keep, drop}) paintMask(m, (m == keep) != c.inverted());
     // The children, into the frame.
-    SDL_SetRenderTarget(r_, target);
+    setTarget(target);
     drawChildren(c.inverted() ? clip : &box);
     copy(target, &src, now, &local, SDL_BLENDMODE_NONE);
     copy(keep, &local, now, &local, SDL_BLENDMODE_MOD);
     copy(drop, &local, under, &local, SDL_BLENDMODE_MOD);
     copy(under, &local, target, &src, SDL_BLENDMODE_NONE);
     copy(now, &local, target, &src, SDL_BLENDMODE_ADD);
-    SDL_SetRenderTarget(r_, target);
+    setTarget(target);
     applyClip(clip);
 }
 

@@ -73,9 +73,9 @@ Image SdlRenderer::shownPixels() {
     img.width = w;
     img.height = h;
     img.rgba.resize(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
-    if (frame_) SDL_SetRenderTarget(r_, frame_);  // the window shows a plain copy of it
-    const bool read = SDL_RenderReadPixels(r_, nullptr, SDL_PIXELFORMAT_RGBA32, img.rgba.data(), w * 4) == 0;
-    SDL_SetRenderTarget(r_, nullptr);
+    if (frame_) setTarget(frame_);  // the window shows a plain copy of it
+    const bool read = readBack(nullptr, SDL_PIXELFORMAT_RGBA32, img.rgba.data(), w * 4);
+    setTarget(nullptr);
     if (!read) return Image{};
     for (size_t i = 3; i < img.rgba.size(); i += 4) img.rgba[i] = 255;  // the window is opaque
     return img;

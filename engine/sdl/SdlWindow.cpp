@@ -86,7 +86,7 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& options, std::st
     }
     // Drivers that draw nowhere have no GL to ask about.
     const bool drawsNowhere = driver && (std::strstr(driver, "dummy") || std::strstr(driver, "offscreen"));
-    const bool cpuGl = !options.software && !drawsNowhere && glDrawnOnCpu();
+    const bool cpuGl = !options.software && !options.acceleratedOnCpu && !drawsNowhere && glDrawnOnCpu();
     if (SDL_InitSubSystem(kSubsystems) != 0) {
         error = std::string("no display available (") + SDL_GetError() + ")";
         return nullptr;
@@ -110,7 +110,7 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& options, std::st
     if (!options.software && !cpuGl)
         w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!options.software && !cpuGl && !w->renderer_) w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_ACCELERATED);
-    if (w->renderer_ && rasterisedOnCpu(w->renderer_)) {
+    if (w->renderer_ && !options.acceleratedOnCpu && rasterisedOnCpu(w->renderer_)) {
         // GL drawn by the processor costs several times what SDL's own
         // software renderer does for our few quads. The window goes too: it
         // holds the GL library, and with it the driver's threads and memory.

@@ -18,6 +18,9 @@ struct WindowOptions {
     int height = 480;
     std::string title = "zendra";
     bool software = false;  // skip the accelerated renderer
+    // Keep the accelerated renderer even where GL draws on the processor
+    // (which the window otherwise leaves for SDL's software renderer).
+    bool acceleratedOnCpu = false;
 };
 
 // The desktop window and its SDL renderer. A window of fixed size; the

@@ -83,35 +83,32 @@ std::vector<std::string> roadLines(const Road& road) {
     return lines;
 }
 
-class RoadLayoutTest : public ::testing::TestWithParam<Road> {
+// The game on a road's seed in a window of the given size (the stage keeps
+// its 800 x 480 points; a bigger window scales them).
+class RoadWindow {
 protected:
-    void SetUp() override {
+    void open(const Road& road, int width, int height) {
         platformtest::useDummyDrivers();
         eng::Stage& stage = eng::Stage::get();
         stage.reset({800, 480});
         stage.setFiles(std::make_unique<eng::Files>(std::vector<std::string>{ZENDRA_ASSETS "/"}, dir.path() + "/"));
-        stage.setRandom(std::make_unique<eng::SeededRandom>(GetParam().seed));
+        stage.setRandom(std::make_unique<eng::SeededRandom>(road.seed));
         stage.setClock(std::make_unique<FrameClock>(kClockStart));
         stage.setHost(std::make_unique<DesktopHost>());
         std::string error;
-        window = eng::SdlWindow::open({800, 480, "zendra", true}, error);
+        window = eng::SdlWindow::open({width, height, "zendra", true}, error);
         ASSERT_TRUE(window) << error;
         renderer = std::make_unique<eng::SdlRenderer>(*window);
         stage.setRenderer(renderer.get());
         input = std::make_unique<eng::SdlInput>(eng::SdlInput::Hooks{{}, [] {}, [] {}});
         ASSERT_TRUE(app.applicationDidFinishLaunching());
     }
-    void TearDown() override {
+    void close() {
         eng::Stage& stage = eng::Stage::get();
         stage.setRenderer(nullptr);
         renderer.reset();
         window.reset();
         stage.shutdown();
-    }
-    void checkHere(const std::string& name, layout::View view = layout::View::Later) {
-        eng::Stage& stage = eng::Stage::get();
-        eng::Node* city = stage.find([](eng::Node* n) { return dynamic_cast<citymain*>(n) != nullptr; });
-        reports.push_back(layout::check(name, *stage.runningScene(), *renderer, view, walkersOf(city)));
     }
 
     platformtest::TempDir dir;
@@ -119,6 +116,18 @@ protected:
     std::unique_ptr<eng::SdlWindow> window;
     std::unique_ptr<eng::SdlRenderer> renderer;
     std::unique_ptr<eng::SdlInput> input;
+};
+
+class RoadLayoutTest : public ::testing::TestWithParam<Road>, protected RoadWindow {
+protected:
+    void SetUp() override { open(GetParam(), 800, 480); }
+    void TearDown() override { close(); }
+    void checkHere(const std::string& name, layout::View view = layout::View::Later) {
+        eng::Stage& stage = eng::Stage::get();
+        eng::Node* city = stage.find([](eng::Node* n) { return dynamic_cast<citymain*>(n) != nullptr; });
+        reports.push_back(layout::check(name, *stage.runningScene(), *renderer, view, walkersOf(city)));
+    }
+
     std::vector<layout::Report> reports;
 };
 
@@ -162,40 +171,70 @@ TEST_P(RoadLayoutTest, EveryScreenOnTheRoadIsReadable) {
     EXPECT_TRUE(clean(reports)) << "see the table above";
 }
 
+INSTANTIATE_TEST_SUITE_P(Roads, RoadLayoutTest,
+                         ::testing::Values(Road{"city-walk.txt", 1, false}, Road{"city-walk.txt", 1, true},
+                                           Road{"base-screens.txt", 3, false}, Road{"base-screens.txt", 3, true},
+                                           Road{"campaign-loop.txt", 7, false}, Road{"campaign-loop.txt", 7, true}),
+                         [](const ::testing::TestParamInfo<Road>& info) {
+                             std::string name = info.param.file;
+                             name = name.substr(0, name.find('.'));
+                             for (char& c : name)
+                                 if (c == '-') c = '_';
+                             return name + (info.param.vietnamese ? "_vi" : "_en");
+                         });
+
+// ---- every frame of a road against a renderer without shortcuts -------------
+
+struct RoadAtSize {
+    Road road;
+    int width, height;
+    int redrawnBelow;  // % of the pixels the stateless renderer draws (a scaled window redraws most today)
+};
+void PrintTo(const RoadAtSize& r, std::ostream* os) { *os << r.road.file << " at " << r.width << "x" << r.height; }
+
+class RoadFramesTest : public ::testing::TestWithParam<RoadAtSize>, protected RoadWindow {
+protected:
+    void SetUp() override { open(GetParam().road, GetParam().width, GetParam().height); }
+    void TearDown() override { close(); }
+};
+
 // The window draws again only what changed since the frame before (and
-// moves the last frame where a scrolling map took most of it); every frame
-// of the road must show what a renderer drawing each frame whole shows.
-TEST_P(RoadLayoutTest, EveryFrameOnTheRoadHasTheWholeFramesPixels) {
-    const Road& road = GetParam();
-    if (road.vietnamese) GTEST_SKIP() << "the English road draws the same kinds of frames";
+// moves the last frame where a scrolling map took most of it), keeps
+// pictures and masks and leaves out clear margins; every frame of the road must
+// show what a renderer with every shortcut off shows, which draws each frame
+// whole from the scene alone. At the design size and in a scaled window.
+TEST_P(RoadFramesTest, EveryFrameOnTheRoadHasTheStatelessRenderersPixels) {
+    const RoadAtSize& at = GetParam();
     eng::Stage& stage = eng::Stage::get();
     std::string error;
-    auto wholeWindow = eng::SdlWindow::open({800, 480, "whole", true}, error);
+    auto wholeWindow = eng::SdlWindow::open({at.width, at.height, "whole", true}, error);
     ASSERT_TRUE(wholeWindow) << error;
     eng::SdlRenderer whole(*wholeWindow);
-    whole.setDrawsChangesOnly(false);
+    whole.setOptions(eng::SdlRenderer::Options::stateless());
     // A picture scaled once is a level off from one scaled as it is drawn,
     // at a few edge pixels: with none kept, both draw every picture alike.
-    renderer->setScaledBudget(0);
-    whole.setScaledBudget(0);
+    eng::SdlRenderer::Options options = renderer->options();
+    options.scaledBudget = 0;
+    renderer->setOptions(options);
     long frames = 0, differing = 0;
     std::string first;
     ScriptRunner runner({[] { return DesktopApp::currentModel(); }, [](const std::string&) { return true; },
                          [&] {
                              window->pumpEvents(*input);
                              stage.advance(stage.frameInterval());
-                             // Drawn by both the same way: the pictures scaled once follow the frames drawn.
                              whole.drawFrame(*stage.runningScene());
                              ++frames;
                              // As shown: drawing again here would take other roads through the caches.
                              const eng::Image changed = renderer->shownPixels();
                              const eng::Image full = whole.shownPixels();
                              ASSERT_EQ(changed.rgba.size(), full.rgba.size());
+                             ASSERT_EQ(full.width, at.width);
                              if (changed.rgba == full.rgba) return;
-                             int n = 0, x0 = 800, y0 = 480, x1 = -1, y1 = -1;
+                             int n = 0, x0 = full.width, y0 = full.height, x1 = -1, y1 = -1;
                              for (size_t i = 0; i < full.rgba.size(); i += 4) {
                                  if (std::memcmp(&changed.rgba[i], &full.rgba[i], 3) == 0) continue;
-                                 const int x = static_cast<int>(i / 4 % 800), y = static_cast<int>(i / 4 / 800);
+                                 const int x = static_cast<int>(i / 4 % static_cast<size_t>(full.width));
+                                 const int y = static_cast<int>(i / 4 / static_cast<size_t>(full.width));
                                  ++n;
                                  x0 = std::min(x0, x);
                                  y0 = std::min(y0, y);
@@ -212,26 +251,134 @@ TEST_P(RoadLayoutTest, EveryFrameOnTheRoadHasTheWholeFramesPixels) {
                          [&] { return renderer->placeholdersDrawn(); }});
     std::istringstream in([&] {
         std::string text;
-        for (const std::string& line : roadLines(road)) text += line + "\n";
+        for (const std::string& line : roadLines(at.road)) text += line + "\n";
         return text;
     }());
     std::ostringstream err;
-    ASSERT_EQ(runner.run(in, road.file, err), 0) << err.str();
+    ASSERT_EQ(runner.run(in, at.road.file, err), 0) << err.str();
     EXPECT_GT(frames, 600) << "the road plays its screens";
     EXPECT_EQ(differing, 0) << "of " << frames << " frames; the first: " << first;
-    EXPECT_LT(renderer->pixelsRedrawn(), whole.pixelsRedrawn() / 2) << "the changes alone are drawn again";
+    EXPECT_LT(renderer->pixelsRedrawn() * 100, whole.pixelsRedrawn() * at.redrawnBelow)
+        << "the changes alone are drawn again";
 }
 
-INSTANTIATE_TEST_SUITE_P(Roads, RoadLayoutTest,
-                         ::testing::Values(Road{"city-walk.txt", 1, false}, Road{"city-walk.txt", 1, true},
-                                           Road{"base-screens.txt", 3, false}, Road{"base-screens.txt", 3, true},
-                                           Road{"campaign-loop.txt", 7, false}, Road{"campaign-loop.txt", 7, true}),
+INSTANTIATE_TEST_SUITE_P(Roads, RoadFramesTest,
+                         ::testing::Values(RoadAtSize{{"city-walk.txt", 1, false}, 800, 480, 50},
+                                           RoadAtSize{{"city-walk.txt", 1, false}, 1280, 720, 100},
+                                           RoadAtSize{{"base-screens.txt", 3, false}, 800, 480, 50},
+                                           RoadAtSize{{"base-screens.txt", 3, false}, 1280, 720, 100},
+                                           RoadAtSize{{"campaign-loop.txt", 7, false}, 800, 480, 50},
+                                           RoadAtSize{{"campaign-loop.txt", 7, false}, 1280, 720, 100}),
+                         [](const ::testing::TestParamInfo<RoadAtSize>& info) {
+                             std::string name = info.param.road.file;
+                             name = name.substr(0, name.find('.'));
+                             for (char& c : name)
+                                 if (c == '-') c = '_';
+                             return name + "_" + std::to_string(info.param.width) + "x" +
+                                    std::to_string(info.param.height);
+                         });
+
+// ---- the accelerated renderer against the software one ----------------------
+
+// Both windows on SDL's offscreen driver, whose GL is Mesa's software
+// rasteriser on a machine without a GPU (the Debian packages of
+// scripts/install-deps); the accelerated window is kept even so.
+class AcceleratedRoadTest : public ::testing::TestWithParam<Road>, protected RoadWindow {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        open(GetParam(), 800, 480);
+    }
+    void TearDown() override {
+        close();
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+    }
+};
+
+// Every frame of the road drawn by the accelerated renderer (its frame a GL
+// target, its picture clips composed by blended copies on the GPU) shows
+// what the software renderer shows, but for the edges of scaled pictures and
+// glyphs, which the two place apart: in no frame more than a small share of
+// pixels far off from every pixel of the other picture around them.
+TEST_P(AcceleratedRoadTest, EveryFrameOnTheRoadShowsTheSoftwareRenderersPicture) {
+    ASSERT_TRUE(window->softwareRenderer());
+    eng::Stage& stage = eng::Stage::get();
+    std::string error;
+    eng::WindowOptions gpu{800, 480, "accelerated", false};
+    gpu.acceleratedOnCpu = true;
+    auto gpuWindow = eng::SdlWindow::open(gpu, error);
+    ASSERT_TRUE(gpuWindow) << error;
+    ASSERT_FALSE(gpuWindow->softwareRenderer())
+        << "no accelerated renderer (" << gpuWindow->rendererName() << "): the Mesa GL drivers are missing";
+    eng::SdlRenderer accelerated(*gpuWindow);
+    // Scaled pictures and glyphs land up to half a pixel apart in the two
+    // (1-2 % of a city frame: their outlines); a frame left stale, a layer
+    // or a screen missing is far more.
+    constexpr int kLevels = 24;        // a pixel off by more than this in a channel counts
+    constexpr double kShareMax = 3.0;  // % of a frame's pixels that may be off so
+    long frames = 0, over = 0;
+    double worst = 0;
+    std::string worstAt;
+    ScriptRunner runner({[] { return DesktopApp::currentModel(); }, [](const std::string&) { return true; },
+                         [&] {
+                             window->pumpEvents(*input);
+                             stage.advance(stage.frameInterval());
+                             accelerated.drawFrame(*stage.runningScene());
+                             ++frames;
+                             const eng::Image soft = renderer->shownPixels();
+                             const eng::Image gl = accelerated.shownPixels();
+                             ASSERT_EQ(soft.rgba.size(), gl.rgba.size());
+                             // A pixel is off when no pixel of the other picture within
+                             // one of its place comes near it: a picture placed half
+                             // a pixel apart moves its edges by one.
+                             auto near = [&](int x, int y, int nx, int ny) {
+                                 if (nx < 0 || ny < 0 || nx >= 800 || ny >= 480) return false;
+                                 const size_t i = (static_cast<size_t>(y) * 800 + static_cast<size_t>(x)) * 4;
+                                 const size_t j = (static_cast<size_t>(ny) * 800 + static_cast<size_t>(nx)) * 4;
+                                 for (size_t k = 0; k < 3; ++k)
+                                     if (std::abs(soft.rgba[i + k] - gl.rgba[j + k]) > kLevels) return false;
+                                 return true;
+                             };
+                             long off = 0;
+                             for (int y = 0; y < 480; ++y)
+                                 for (int x = 0; x < 800; ++x) {
+                                     bool matched = false;
+                                     for (int dy = -1; dy <= 1 && !matched; ++dy)
+                                         for (int dx = -1; dx <= 1 && !matched; ++dx) matched = near(x, y, x + dx, y + dy);
+                                     if (!matched) ++off;
+                                 }
+                             const double share = 100.0 * static_cast<double>(off) / (800.0 * 480.0);
+                             if (share > kShareMax) ++over;
+                             if (share > worst) {
+                                 worst = share;
+                                 worstAt = "frame " + std::to_string(frames) + " (model " +
+                                           std::to_string(DesktopApp::currentModel()) + ")";
+                             }
+                         },
+                         [&] { return renderer->placeholdersDrawn(); }});
+    std::istringstream in([&] {
+        std::string text;
+        for (const std::string& line : roadLines(GetParam())) text += line + "\n";
+        return text;
+    }());
+    std::ostringstream err;
+    ASSERT_EQ(runner.run(in, GetParam().file, err), 0) << err.str();
+    EXPECT_GT(frames, 600) << "the road plays its screens";
+    EXPECT_EQ(over, 0) << "of " << frames << " frames; the worst, " << worstAt << ", has " << worst
+                       << " % of its pixels off";
+    std::cout << "worst frame: " << worstAt << ", " << worst << " % of its pixels more than " << kLevels
+              << " levels off; target switches " << accelerated.counts().targetSwitches << ", read-backs "
+              << accelerated.counts().readBacks << " (" << frames << " of them the frames compared)\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, AcceleratedRoadTest,
+                         ::testing::Values(Road{"city-walk.txt", 1, false}, Road{"base-screens.txt", 3, false}),
                          [](const ::testing::TestParamInfo<Road>& info) {
                              std::string name = info.param.file;
                              name = name.substr(0, name.find('.'));
                              for (char& c : name)
                                  if (c == '-') c = '_';
-                             return name + (info.param.vietnamese ? "_vi" : "_en");
+                             return name;
                          });
 
 // ---- the screens no road reaches yet ----------------------------------------

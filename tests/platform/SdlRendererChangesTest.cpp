@@ -22,7 +22,7 @@ struct WholeFrames {
         window = SdlWindow::open({kW, kH, "whole", true}, error);
         if (!window) return;
         renderer = std::make_unique<SdlRenderer>(*window);
-        renderer->setDrawsChangesOnly(false);
+        setOption(*renderer, &SdlRenderer::Options::drawsChangesOnly, false);
     }
 };
 
@@ -40,8 +40,8 @@ TEST_F(SdlRendererTest, FramesDrawnInPartsShowTheWholeFramesPixels) {
     ASSERT_TRUE(whole.renderer) << error;
     // A picture scaled once is a level off from one scaled as it is drawn,
     // at a few edge pixels: with none kept, both draw every picture alike.
-    renderer->setScaledBudget(0);
-    whole.renderer->setScaledBudget(0);
+    setOption(*renderer, &SdlRenderer::Options::scaledBudget, 0);
+    setOption(*whole.renderer, &SdlRenderer::Options::scaledBudget, 0);
     addSoftDiscOverGradient();  // "disc.png" and "grad.png"; the scaled gradient under all is taken away
     scene->removeAllChildren();
     ASSERT_TRUE(savePng(gradient(kW, kH), dir.file("ground.png")));

@@ -23,6 +23,13 @@ inline constexpr int kW = 200, kH = 120;
 inline bool near(Rgb a, Rgb b, int tol = 3) {
     return std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol && std::abs(a.b - b.b) <= tol;
 }
+// Changes one of the renderer's options, the others kept.
+template <class T, class V>
+void setOption(SdlRenderer& r, T SdlRenderer::Options::*option, V value) {
+    SdlRenderer::Options o = r.options();
+    o.*option = static_cast<T>(value);
+    r.setOptions(o);
+}
 inline std::string str(Rgb c) {
     return "(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + ")";
 }

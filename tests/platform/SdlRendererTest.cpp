@@ -343,7 +343,7 @@ TEST_F(SdlRendererTest, DrawersTakeOverANodesOwnContent) {
 // mirrored or not, at whole and fractional places and scales, under a tint
 // and an opacity.
 TEST_F(SdlRendererTest, PicturesScaledOnceShowTheSamePixels) {
-    renderer->setDrawsChangesOnly(false);  // the caches at work: every frame drawn whole
+    setOption(*renderer, &SdlRenderer::Options::drawsChangesOnly, false);  // the caches at work: every frame drawn whole
     ASSERT_TRUE(savePng(gradient(33, 21), dir.file("grad.png")));
     Stage::get().frames().addSheetFromMemory(
         "grad.plist", R"(<sheet image="grad.png"><frame name="grad.png" x="0" y="0" w="33" h="21"/></sheet>)");
@@ -372,9 +372,9 @@ TEST_F(SdlRendererTest, PicturesScaledOnceShowTheSamePixels) {
     text->setPosition(70, 100);
     text->setScale(0.7f);
     scene->addChild(text);
-    renderer->setScaledBudget(0);
+    setOption(*renderer, &SdlRenderer::Options::scaledBudget, 0);
     const Image fresh = renderer->readPixels();
-    renderer->setScaledBudget(SdlRenderer::kScaledBudget);
+    setOption(*renderer, &SdlRenderer::Options::scaledBudget, SdlRenderer::kScaledBudget);
     for (int i = 0; i < 3; ++i) renderer->redrawFrame(*scene);
     EXPECT_GT(renderer->scaledPictures(), std::size(cases));
     const Image once = renderer->readPixels();
@@ -386,7 +386,7 @@ TEST_F(SdlRendererTest, PicturesScaledOnceShowTheSamePixels) {
 // shows, once another part of their page was shown at that scale; a picture
 // growing every frame is never scaled once.
 TEST_F(SdlRendererTest, AnAnimationsNextFrameAtItsScaleIsScaledOnceAtOnce) {
-    renderer->setDrawsChangesOnly(false);  // the caches at work: every frame drawn whole
+    setOption(*renderer, &SdlRenderer::Options::drawsChangesOnly, false);  // the caches at work: every frame drawn whole
     ASSERT_TRUE(savePng(gradient(40, 20), dir.file("anim.png")));
     Stage::get().frames().addSheetFromMemory("anim.plist", R"(<sheet image="anim.png">
         <frame name="walk1.png" x="0" y="0" w="20" h="20"/><frame name="walk2.png" x="20" y="0" w="20" h="20"/></sheet>)");
@@ -441,9 +441,9 @@ TEST_F(SdlRendererTest, PictureClipsComposedHereShowTheSamePixels) {
         clip->addChild(inner);
         scene->addChild(clip);
     }
-    renderer->setComposesClipsHere(false);
+    setOption(*renderer, &SdlRenderer::Options::composesClipsHere, false);
     const Image blended = renderer->readPixels();
-    renderer->setComposesClipsHere(true);
+    setOption(*renderer, &SdlRenderer::Options::composesClipsHere, true);
     const long clips = renderer->pictureClipsDrawn();
     const Image here = renderer->readPixels();
     EXPECT_GE(renderer->pictureClipsDrawn() - clips, static_cast<long>(std::size(cases)));
@@ -494,9 +494,9 @@ TEST_F(SdlRendererTest, APictureClipsMaskIsTheOnePaintedWhereItLands) {
     };
     for (const Step& s : steps) {
         s.change();
-        renderer->setComposesClipsHere(true);
+        setOption(*renderer, &SdlRenderer::Options::composesClipsHere, true);
         const Image here = renderer->readPixels();
-        renderer->setComposesClipsHere(false);
+        setOption(*renderer, &SdlRenderer::Options::composesClipsHere, false);
         const Image blended = renderer->readPixels();
         ASSERT_EQ(here.rgba.size(), blended.rgba.size()) << s.what;
         EXPECT_EQ(differingBytes(here, blended), 0) << s.what;
@@ -551,16 +551,16 @@ TEST_F(SdlRendererTest, AFrameInTheWindowsFormatShowsTheSamePixels) {
         }
         return differ;
     };
-    renderer->setFrameInWindowFormat(false);
+    setOption(*renderer, &SdlRenderer::Options::frameInWindowFormat, false);
     const Image own = renderer->readPixels();
     EXPECT_FALSE(renderer->frameIsInWindowFormat());
-    renderer->setFrameInWindowFormat(true);
+    setOption(*renderer, &SdlRenderer::Options::frameInWindowFormat, true);
     const long clips = renderer->pictureClipsDrawn();
     const Image windows = renderer->readPixels();
     EXPECT_TRUE(renderer->frameIsInWindowFormat());  // the dummy window's surface has no alpha
     EXPECT_GT(renderer->pictureClipsDrawn(), clips);
     EXPECT_EQ(countDiffering(windows, own), 0);
-    renderer->setFrameInWindowFormat(false);
+    setOption(*renderer, &SdlRenderer::Options::frameInWindowFormat, false);
     EXPECT_EQ(countDiffering(renderer->readPixels(), own), 0);
     EXPECT_FALSE(renderer->frameIsInWindowFormat());
 }
@@ -619,7 +619,7 @@ TEST_F(SdlRendererTest, AChangedZReordersTheNextFrame) {
 // the least recently used going first; a picture whose scale changes every
 // frame is not kept at all.
 TEST_F(SdlRendererTest, ScaledPicturesStayWithinTheirBudget) {
-    renderer->setDrawsChangesOnly(false);  // the caches at work: every frame drawn whole
+    setOption(*renderer, &SdlRenderer::Options::drawsChangesOnly, false);  // the caches at work: every frame drawn whole
     ASSERT_TRUE(savePng(gradient(20, 20), dir.file("grad.png")));
     Stage::get().frames().addSheetFromMemory(
         "grad.plist", R"(<sheet image="grad.png"><frame name="grad.png" x="0" y="0" w="20" h="20"/></sheet>)");
@@ -632,7 +632,7 @@ TEST_F(SdlRendererTest, ScaledPicturesStayWithinTheirBudget) {
     }
     EXPECT_EQ(renderer->scaledPictures(), 0u) << "a growing picture";
     constexpr size_t kBudget = 60000;  // a few of the 30..68 px squares below; one takes at most an eighth
-    renderer->setScaledBudget(kBudget);
+    setOption(*renderer, &SdlRenderer::Options::scaledBudget, kBudget);
     for (int i = 0; i < 40; ++i) {
         s->setScale(1.5f + 0.1f * static_cast<float>(i % 20));
         for (int f = 0; f < 3; ++f) renderer->redrawFrame(*scene);
@@ -640,7 +640,7 @@ TEST_F(SdlRendererTest, ScaledPicturesStayWithinTheirBudget) {
     }
     EXPECT_GT(renderer->scaledPictures(), 0u);
     const size_t held = renderer->scaledPictures();
-    renderer->setScaledBudget(0);
+    setOption(*renderer, &SdlRenderer::Options::scaledBudget, 0);
     EXPECT_EQ(renderer->scaledPictures(), 0u) << "of " << held;
     EXPECT_EQ(renderer->scaledBytes(), 0u);
 }

@@ -114,7 +114,7 @@ TEST_F(SdlTileMapDrawer, DrawsOnlyTheTilesThatReachIntoTheView) {
  <layer name="Ground" width=")" + side + R"(" height=")" + side + R"("><data encoding="csv">)" + cells +
                             R"(</data></layer>
 </map>)";
-    renderer->setKeepsPictures(false);  // the tiles painted every frame, each counted
+    setOption(*renderer, &SdlRenderer::Options::keepsPictures, false);  // the tiles painted every frame, each counted
     Ptr<TileMap> map = TileMap::fromMemory("big.tmx", tmx);
     ASSERT_TRUE(map->loaded());
     Ptr<Scene> scene = Scene::create();
@@ -167,7 +167,7 @@ long differingPixels(const Image& a, const Image& b) {
 // shows the clear colour), scrolling it, fading it or putting another map in
 // its place draws it anew.
 TEST_F(SdlTileMapDrawer, KeptLayersShowTheSamePixelsAsPaintedOnes) {
-    renderer->setDrawsChangesOnly(false);  // the caches at work: every frame drawn whole
+    setOption(*renderer, &SdlRenderer::Options::drawsChangesOnly, false);  // the caches at work: every frame drawn whole
     renderer->setClearColour({90, 60, 30});  // what lies under the map
     // Tile 1 opaque, a gradient; tile 2 a see-through blue (alpha 128) with a clear corner.
     Image page;
@@ -217,9 +217,9 @@ TEST_F(SdlTileMapDrawer, KeptLayersShowTheSamePixelsAsPaintedOnes) {
         scene->addChild(map);
         // The plain picture, then the same with keeping on (the third frame copies).
         auto plainAndKept = [&](const char* step, bool keeps) {
-            renderer->setKeepsPictures(false);
+            setOption(*renderer, &SdlRenderer::Options::keepsPictures, false);
             const Image plain = renderer->readPixels();
-            renderer->setKeepsPictures(true);
+            setOption(*renderer, &SdlRenderer::Options::keepsPictures, true);
             renderer->readPixels();
             renderer->readPixels();
             const long copies = renderer->keptCopies();
@@ -232,9 +232,9 @@ TEST_F(SdlTileMapDrawer, KeptLayersShowTheSamePixelsAsPaintedOnes) {
         auto changed = [&](const char* step, const std::function<void()>& change, bool keeps) {
             change();
             const Image next = renderer->readPixels();
-            renderer->setKeepsPictures(false);
+            setOption(*renderer, &SdlRenderer::Options::keepsPictures, false);
             EXPECT_EQ(differingPixels(renderer->readPixels(), next), 0) << step;
-            renderer->setKeepsPictures(true);
+            setOption(*renderer, &SdlRenderer::Options::keepsPictures, true);
             plainAndKept(step, keeps);
         };
         changed("moved", [&] { map->setPosition(-7, -4); }, c.kept);
@@ -247,12 +247,12 @@ TEST_F(SdlTileMapDrawer, KeptLayersShowTheSamePixelsAsPaintedOnes) {
         auto scrolled = [&](const char* step, float dx) {
             const Vec2 from = map->position();
             std::vector<Image> plain;
-            renderer->setKeepsPictures(false);
+            setOption(*renderer, &SdlRenderer::Options::keepsPictures, false);
             for (int i = 1; i <= 4; ++i) {
                 map->setPosition(from.x + dx * static_cast<float>(i), from.y);
                 plain.push_back(renderer->readPixels());
             }
-            renderer->setKeepsPictures(true);
+            setOption(*renderer, &SdlRenderer::Options::keepsPictures, true);
             map->setPosition(from.x, from.y);
             for (int i = 0; i < 3; ++i) renderer->readPixels();
             for (int i = 1; i <= 4; ++i) {
