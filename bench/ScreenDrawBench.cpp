@@ -24,6 +24,7 @@
 #include "frame/records/GameClass.h"
 #include "frame/records/PlayerClass.h"
 #include "proj.linux/DesktopApp.h"
+#include "proj.linux/DesktopHost.h"
 #include "proj.linux/FrameClock.h"
 #include "proj.linux/ScriptRunner.h"
 
@@ -91,6 +92,7 @@ public:
         stage.setFiles(std::make_unique<eng::Files>(std::vector<std::string>{ZENDRA_ASSET_DIR}, dir_));
         stage.setRandom(std::make_unique<eng::SeededRandom>(seed));
         stage.setClock(std::make_unique<FrameClock>(1700000000u));
+        stage.setHost(std::make_unique<DesktopHost>());
         std::string error;
         eng::WindowOptions options{width_, height_, "bench", !gpu};
         options.acceleratedOnCpu = gpu;
