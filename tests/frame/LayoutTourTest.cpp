@@ -205,6 +205,12 @@ protected:
 // whole from the scene alone. At the design size and in a scaled window.
 TEST_P(RoadFramesTest, EveryFrameOnTheRoadHasTheStatelessRenderersPixels) {
     const RoadAtSize& at = GetParam();
+#ifdef __SANITIZE_ADDRESS__
+    // Some 7,500 frames drawn twice at 1280 x 720 take the sanitizer build
+    // past its time; the same road runs there at 800 x 480, the others at both.
+    if (at.width != 800 && std::string(at.road.file) == "campaign-loop.txt")
+        GTEST_SKIP() << "too slow under the sanitizer";
+#endif
     eng::Stage& stage = eng::Stage::get();
     std::string error;
     auto wholeWindow = eng::SdlWindow::open({at.width, at.height, "whole", true}, error);
