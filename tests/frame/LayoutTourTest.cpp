@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -110,12 +111,35 @@ protected:
         window.reset();
         stage.shutdown();
     }
+    // Plays the road, drawing every frame also with `beside`, and hands
+    // `compare` what the window and `beside` show, as shown (drawing again
+    // would take other roads through the caches); counts the frames in `frames`.
+    void playBeside(const Road& road, eng::SdlRenderer& beside,
+                    const std::function<void(const eng::Image& shown, const eng::Image& other)>& compare) {
+        eng::Stage& stage = eng::Stage::get();
+        ScriptRunner runner({[] { return DesktopApp::currentModel(); }, [](const std::string&) { return true; },
+                             [&] {
+                                 window->pumpEvents(*input);
+                                 stage.advance(stage.frameInterval());
+                                 beside.drawFrame(*stage.runningScene());
+                                 ++frames;
+                                 compare(renderer->shownPixels(), beside.shownPixels());
+                             },
+                             [&] { return renderer->placeholdersDrawn(); }});
+        std::string text;
+        for (const std::string& line : roadLines(road)) text += line + "\n";
+        std::istringstream in(text);
+        std::ostringstream err;
+        ASSERT_EQ(runner.run(in, road.file, err), 0) << err.str();
+        EXPECT_GT(frames, 600) << "the road plays its screens";
+    }
 
     platformtest::TempDir dir;
     AppDelegate app;
     std::unique_ptr<eng::SdlWindow> window;
     std::unique_ptr<eng::SdlRenderer> renderer;
     std::unique_ptr<eng::SdlInput> input;
+    long frames = 0;
 };
 
 class RoadLayoutTest : public ::testing::TestWithParam<Road>, protected RoadWindow {
@@ -211,7 +235,6 @@ TEST_P(RoadFramesTest, EveryFrameOnTheRoadHasTheStatelessRenderersPixels) {
     if (at.width != 800 && std::string(at.road.file) == "campaign-loop.txt")
         GTEST_SKIP() << "too slow under the sanitizer";
 #endif
-    eng::Stage& stage = eng::Stage::get();
     std::string error;
     auto wholeWindow = eng::SdlWindow::open({at.width, at.height, "whole", true}, error);
     ASSERT_TRUE(wholeWindow) << error;
@@ -222,47 +245,29 @@ TEST_P(RoadFramesTest, EveryFrameOnTheRoadHasTheStatelessRenderersPixels) {
     eng::SdlRenderer::Options options = renderer->options();
     options.scaledBudget = 0;
     renderer->setOptions(options);
-    long frames = 0, differing = 0;
+    long differing = 0;
     std::string first;
-    ScriptRunner runner({[] { return DesktopApp::currentModel(); }, [](const std::string&) { return true; },
-                         [&] {
-                             window->pumpEvents(*input);
-                             stage.advance(stage.frameInterval());
-                             whole.drawFrame(*stage.runningScene());
-                             ++frames;
-                             // As shown: drawing again here would take other roads through the caches.
-                             const eng::Image changed = renderer->shownPixels();
-                             const eng::Image full = whole.shownPixels();
-                             ASSERT_EQ(changed.rgba.size(), full.rgba.size());
-                             ASSERT_EQ(full.width, at.width);
-                             if (changed.rgba == full.rgba) return;
-                             int n = 0, x0 = full.width, y0 = full.height, x1 = -1, y1 = -1;
-                             for (size_t i = 0; i < full.rgba.size(); i += 4) {
-                                 if (std::memcmp(&changed.rgba[i], &full.rgba[i], 3) == 0) continue;
-                                 const int x = static_cast<int>(i / 4 % static_cast<size_t>(full.width));
-                                 const int y = static_cast<int>(i / 4 / static_cast<size_t>(full.width));
-                                 ++n;
-                                 x0 = std::min(x0, x);
-                                 y0 = std::min(y0, y);
-                                 x1 = std::max(x1, x);
-                                 y1 = std::max(y1, y);
-                             }
-                             if (n == 0) return;
-                             if (differing++ == 0)
-                                 first = "frame " + std::to_string(frames) + " (model " +
-                                         std::to_string(DesktopApp::currentModel()) + "): " + std::to_string(n) +
-                                         " pixels differ in x " + std::to_string(x0) + "-" + std::to_string(x1) +
-                                         ", y " + std::to_string(y0) + "-" + std::to_string(y1);
-                         },
-                         [&] { return renderer->placeholdersDrawn(); }});
-    std::istringstream in([&] {
-        std::string text;
-        for (const std::string& line : roadLines(at.road)) text += line + "\n";
-        return text;
-    }());
-    std::ostringstream err;
-    ASSERT_EQ(runner.run(in, at.road.file, err), 0) << err.str();
-    EXPECT_GT(frames, 600) << "the road plays its screens";
+    playBeside(at.road, whole, [&](const eng::Image& changed, const eng::Image& full) {
+        ASSERT_EQ(changed.rgba.size(), full.rgba.size());
+        ASSERT_EQ(full.width, at.width);
+        if (changed.rgba == full.rgba) return;
+        int n = 0, x0 = full.width, y0 = full.height, x1 = -1, y1 = -1;
+        for (size_t i = 0; i < full.rgba.size(); i += 4) {
+            if (std::memcmp(&changed.rgba[i], &full.rgba[i], 3) == 0) continue;
+            const int x = static_cast<int>(i / 4 % static_cast<size_t>(full.width));
+            const int y = static_cast<int>(i / 4 / static_cast<size_t>(full.width));
+            ++n;
+            x0 = std::min(x0, x);
+            y0 = std::min(y0, y);
+            x1 = std::max(x1, x);
+            y1 = std::max(y1, y);
+        }
+        if (n == 0) return;
+        if (differing++ == 0)
+            first = "frame " + std::to_string(frames) + " (model " + std::to_string(DesktopApp::currentModel()) +
+                    "): " + std::to_string(n) + " pixels differ in x " + std::to_string(x0) + "-" +
+                    std::to_string(x1) + ", y " + std::to_string(y0) + "-" + std::to_string(y1);
+    });
     EXPECT_EQ(differing, 0) << "of " << frames << " frames; the first: " << first;
     EXPECT_LT(renderer->pixelsRedrawn() * 100, whole.pixelsRedrawn() * at.redrawnBelow)
         << "the changes alone are drawn again";
@@ -314,7 +319,6 @@ protected:
 // pixels far off from every pixel of the other picture around them.
 TEST_P(AcceleratedRoadTest, EveryFrameOnTheRoadShowsTheSoftwareRenderersPicture) {
     ASSERT_TRUE(window->softwareRenderer());
-    eng::Stage& stage = eng::Stage::get();
     std::string error;
     eng::WindowOptions gpu{800, 480, "accelerated", false};
     gpu.acceleratedOnCpu = true;
@@ -328,54 +332,37 @@ TEST_P(AcceleratedRoadTest, EveryFrameOnTheRoadShowsTheSoftwareRenderersPicture)
     // or a screen missing is far more.
     constexpr int kLevels = 24;        // a pixel off by more than this in a channel counts
     constexpr double kShareMax = 3.0;  // % of a frame's pixels that may be off so
-    long frames = 0, over = 0;
+    long over = 0;
     double worst = 0;
     std::string worstAt;
-    ScriptRunner runner({[] { return DesktopApp::currentModel(); }, [](const std::string&) { return true; },
-                         [&] {
-                             window->pumpEvents(*input);
-                             stage.advance(stage.frameInterval());
-                             accelerated.drawFrame(*stage.runningScene());
-                             ++frames;
-                             const eng::Image soft = renderer->shownPixels();
-                             const eng::Image gl = accelerated.shownPixels();
-                             ASSERT_EQ(soft.rgba.size(), gl.rgba.size());
-                             // A pixel is off when no pixel of the other picture within
-                             // one of its place comes near it: a picture placed half
-                             // a pixel apart moves its edges by one.
-                             auto near = [&](int x, int y, int nx, int ny) {
-                                 if (nx < 0 || ny < 0 || nx >= 800 || ny >= 480) return false;
-                                 const size_t i = (static_cast<size_t>(y) * 800 + static_cast<size_t>(x)) * 4;
-                                 const size_t j = (static_cast<size_t>(ny) * 800 + static_cast<size_t>(nx)) * 4;
-                                 for (size_t k = 0; k < 3; ++k)
-                                     if (std::abs(soft.rgba[i + k] - gl.rgba[j + k]) > kLevels) return false;
-                                 return true;
-                             };
-                             long off = 0;
-                             for (int y = 0; y < 480; ++y)
-                                 for (int x = 0; x < 800; ++x) {
-                                     bool matched = false;
-                                     for (int dy = -1; dy <= 1 && !matched; ++dy)
-                                         for (int dx = -1; dx <= 1 && !matched; ++dx) matched = near(x, y, x + dx, y + dy);
-                                     if (!matched) ++off;
-                                 }
-                             const double share = 100.0 * static_cast<double>(off) / (800.0 * 480.0);
-                             if (share > kShareMax) ++over;
-                             if (share > worst) {
-                                 worst = share;
-                                 worstAt = "frame " + std::to_string(frames) + " (model " +
-                                           std::to_string(DesktopApp::currentModel()) + ")";
-                             }
-                         },
-                         [&] { return renderer->placeholdersDrawn(); }});
-    std::istringstream in([&] {
-        std::string text;
-        for (const std::string& line : roadLines(GetParam())) text += line + "\n";
-        return text;
-    }());
-    std::ostringstream err;
-    ASSERT_EQ(runner.run(in, GetParam().file, err), 0) << err.str();
-    EXPECT_GT(frames, 600) << "the road plays its screens";
+    playBeside(GetParam(), accelerated, [&](const eng::Image& soft, const eng::Image& gl) {
+        ASSERT_EQ(soft.rgba.size(), gl.rgba.size());
+        // A pixel is off when no pixel of the other picture within one of
+        // its place comes near it: a picture placed half a pixel apart moves
+        // its edges by one.
+        auto near = [&](int x, int y, int nx, int ny) {
+            if (nx < 0 || ny < 0 || nx >= 800 || ny >= 480) return false;
+            const size_t i = (static_cast<size_t>(y) * 800 + static_cast<size_t>(x)) * 4;
+            const size_t j = (static_cast<size_t>(ny) * 800 + static_cast<size_t>(nx)) * 4;
+            for (size_t k = 0; k < 3; ++k)
+                if (std::abs(soft.rgba[i + k] - gl.rgba[j + k]) > kLevels) return false;
+            return true;
+        };
+        long off = 0;
+        for (int y = 0; y < 480; ++y)
+            for (int x = 0; x < 800; ++x) {
+                bool matched = false;
+                for (int dy = -1; dy <= 1 && !matched; ++dy)
+                    for (int dx = -1; dx <= 1 && !matched; ++dx) matched = near(x, y, x + dx, y + dy);
+                if (!matched) ++off;
+            }
+        const double share = 100.0 * static_cast<double>(off) / (800.0 * 480.0);
+        if (share > kShareMax) ++over;
+        if (share > worst) {
+            worst = share;
+            worstAt = "frame " + std::to_string(frames) + " (model " + std::to_string(DesktopApp::currentModel()) + ")";
+        }
+    });
     EXPECT_EQ(over, 0) << "of " << frames << " frames; the worst, " << worstAt << ", has " << worst
                        << " % of its pixels off";
     std::cout << "worst frame: " << worstAt << ", " << worst << " % of its pixels more than " << kLevels
